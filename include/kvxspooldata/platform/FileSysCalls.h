@@ -1,0 +1,42 @@
+// The system calls behind CFile, as a table that tests may override to make
+// any call fail (fault injection). Production code never changes it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+struct flock;
+
+namespace kvx {
+
+struct FileSysCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  int (*close)(int fd);
+  ssize_t (*pread)(int fd, void* buffer, size_t count, off_t offset);
+  ssize_t (*pwrite)(int fd, const void* data, size_t count, off_t offset);
+  int (*fcntl_lock)(int fd, int command, struct flock* lock);
+  int (*ftruncate)(int fd, off_t length);
+  off_t (*file_size)(int fd);  // -1 and errno on failure
+  int (*fsync)(int fd);
+  int (*unlink)(const char* path);
+};
+
+// The table in use. Tests install a modified copy and restore the original.
+FileSysCalls& SysCalls();
+// The real calls.
+const FileSysCalls& RealSysCalls();
+
+// Restores the table when it goes out of scope.
+class ScopedSysCalls {
+ public:
+  explicit ScopedSysCalls(const FileSysCalls& replacement) : saved_(SysCalls()) { SysCalls() = replacement; }
+  ~ScopedSysCalls() { SysCalls() = saved_; }
+  ScopedSysCalls(const ScopedSysCalls&) = delete;
+  ScopedSysCalls& operator=(const ScopedSysCalls&) = delete;
+
+ private:
+  FileSysCalls saved_;
+};
+
+}  // namespace kvx

@@ -1,0 +1,132 @@
+// The spool data container: writes a print job into a spool file and reads it
+// back, also while another process is still writing it.
+#pragma once
+
+#include <kvxspooldata/platform/CString.h>
+#include <kvxspooldata/platform/Object.h>
+#include <kvxspooldata/platform/WinTypes.h>
+#include <kvxspooldata/spooldata/ByteStream.h>
+
+#include <cstdint>
+
+class CStrOb;
+class CSpoolDataImp;
+
+// Error codes beside the file-error causes 1 to 1000.
+constexpr int SPOOLDATA_ERR_INVALID_FORMAT = 1001;
+constexpr int SPOOLDATA_ERR_INVALID_VERSION = 1002;
+constexpr int SPOOLDATA_ERR_NOT_ENOUGH_DATA = 1003;
+// Returned for calls in the wrong state (before Create or Open, a second
+// Create or Open). Its text is "operation not allowed in this state".
+constexpr int SPOOLDATA_ERR_INVALID_STATE = 1004;
+
+class CReadStrObSequence {
+ public:
+  virtual ~CReadStrObSequence() = default;
+  // The next object (the caller deletes it), or null at the end of the
+  // sequence or for a record whose class is not registered. Throws
+  // CStringException on a damaged record or a failing Load.
+  virtual CStrOb* GetNextObject() = 0;
+};
+
+class CWriteStrObSequence {
+ public:
+  virtual ~CWriteStrObSequence() = default;
+  // Writes the record head; the caller then saves the object into the
+  // container's write stream. Returns whether there was a write stream.
+  virtual BOOL BeginObject(CStrOb* object) = 0;
+  virtual void EndObject() = 0;
+};
+
+class IReadSectionInfo {
+ public:
+  virtual BOOL IsSequence() = 0;
+  virtual BOOL IsKind3Or5() = 0;
+  virtual int GetCounter() = 0;
+  // The section's data; the stream stays owned by the container.
+  virtual void GetByteStream(CReadByteStream*& stream) = 0;
+  // A reader of the section's objects; the caller deletes it.
+  virtual CReadStrObSequence* CreateSequence() = 0;
+
+ protected:
+  ~IReadSectionInfo() = default;
+};
+
+class IReadSectionIterator {
+ public:
+  virtual ~IReadSectionIterator() = default;
+  // The next section, or null. *notYetAvailable is set when the job is still
+  // being written and the next section has not ended yet: call again later.
+  virtual IReadSectionInfo* GetNextSection(int* notYetAvailable) = 0;
+};
+
+class CSpoolData {
+ public:
+  CSpoolData() = default;
+  CSpoolData(const CSpoolData&) = default;
+  CSpoolData& operator=(const CSpoolData&) = default;
+  virtual ~CSpoolData() = default;
+
+  virtual int Create(const wchar_t* path, const wchar_t* jobName) = 0;
+  virtual void SetSectionCounter(int counter) = 0;
+  virtual int WriteProperties(const void* data, unsigned int size) = 0;
+  virtual int WriteProperties(const CStringA& data) = 0;
+  virtual int WriteJobComment(const CStringW& comment) = 0;
+  virtual int SetJobPagePreviewCount(int count) = 0;
+  virtual int SetJobPagePreview(int page, BITMAPINFO* bitmap) = 0;
+  virtual int BeginSection(int kind) = 0;
+  virtual int BeginSequenceSection(int kind, CWriteStrObSequence*& writer) = 0;
+  virtual CWriteByteStream* GetWriteByteStream() = 0;
+  virtual int EndSection(int complete, int elapsedMilliseconds) = 0;
+  virtual void SetPartSize(std::int64_t partSize, int reserve) = 0;
+  virtual int Open(const wchar_t* path) = 0;
+  virtual BOOL HasStartSection() = 0;
+  virtual void GetJobName(CStringW& name) = 0;
+  virtual std::uint64_t GetTotalDataSize() = 0;
+  virtual std::uint64_t GetDataRate() = 0;
+  virtual IReadSectionIterator* CreateSectionIterator(int startMode, int stopMode) = 0;
+  virtual IReadSectionIterator* CreateSectionIteratorReverse(int startMode, int stopMode) = 0;
+  virtual int GetError() = 0;
+  virtual CStringW GetErrorText() = 0;
+  virtual void GetPropertyStream(CReadByteStream*& stream) = 0;
+  virtual int GetOsError() = 0;
+  virtual BITMAPINFO* GetJobPreview(int* size) = 0;
+  virtual int GetJobPagePreviewCount() = 0;
+  virtual BITMAPINFO* GetJobPagePreview(int page, int* size) = 0;
+  virtual CStringW GetJobComment() = 0;
+
+  // True when path opens as a spool file with an ended kind-2 or kind-4
+  // section.
+  static BOOL IsSpoolFile(const wchar_t* path);
+};
+
+CSpoolData* CreateSpoolData();
+
+// "<base>#<index+1><extension>", or "<base>#<index+1>.kvl" without one.
+CStringW BuildSpoolDataFileName(const wchar_t* base, int index, const wchar_t* extension);
+
+// The read stream over one section's data or one object record in the open
+// file of a container. It reads at the container's current file position.
+class CReadByteStreamImp : public CReadByteStream, public CObject {
+ public:
+  CReadByteStreamImp(CSpoolDataImp* container, unsigned int size, std::uint64_t start);
+  ~CReadByteStreamImp() override = default;
+
+  unsigned int ReadBytes(void* buffer, unsigned int count) override;
+  unsigned int GetSize() override { return m_nSize; }
+  std::uint64_t BytesLeft() override;
+  [[noreturn]] void FailNotEnoughData(std::uint64_t wanted) override;
+
+  // The first byte's position in the container's current part file.
+  std::uint64_t GetStart() const { return m_nStart; }
+  CSpoolDataImp* GetContainer() const { return m_pContainer; }
+  // The container's current file position (throws CStringException without
+  // a current file).
+  std::uint64_t CurrentPosition();
+  void SeekTo(std::uint64_t position);
+
+ private:
+  CSpoolDataImp* m_pContainer;
+  unsigned int m_nSize;
+  std::uint64_t m_nStart;
+};

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour: scripts/build.sh release|asan [cmake args...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+flavour=${1:-release}
+shift || true
+jobs=$(nproc 2>/dev/null || echo 2)
+case "$flavour" in
+  release) cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVX_WERROR=ON "$@" ;;
+  asan) cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKVX_WERROR=ON -DKVX_SANITIZE=ON -DKVX_BUILD_BENCH=OFF "$@" ;;
+  *) echo "usage: scripts/build.sh release|asan" >&2; exit 2 ;;
+esac
+cmake --build "build/$flavour" -j "$jobs"
