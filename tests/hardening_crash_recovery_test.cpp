@@ -345,6 +345,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CrashCase{"OneFile", JobShape{12, 6000, 4, 3, 0, 0}, 20261213u},
                       // Small parts: sections cross part files, some larger than a part.
                       CrashCase{"PartFiles", JobShape{12, 3000, 4, 2, 8192, 1024}, 4242u}),
-    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CrashCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

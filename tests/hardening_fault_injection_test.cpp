@@ -394,7 +394,7 @@ TEST_P(FaultInjectionEveryCall, ReadingReportsTheFailureAndReturnsNoWrongData) {
 INSTANTIATE_TEST_SUITE_P(Faults, FaultInjectionEveryCall,
                          ::testing::Values(FaultCase{"FailedCall", Fault::kFail},
                                            FaultCase{"ShortTransfer", Fault::kShortTransfer}),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 // Lock conflicts, injected: the header lock is refused as if another process
 // held it, for a number of attempts.
@@ -467,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(Attempts, HeaderLockConflict,
                          ::testing::Values(LockCase{"ClearsBeforeTheLastAttempt", 99, true},
                                            LockCase{"OutlastsTheRetries", 100, false},
                                            LockCase{"NeverClears", LONG_MAX, false}),
-                         [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LockCase>& param) { return std::string(param.param.name); });
 
 // A real lock, held through another open of the file, as a reader in another
 // process holds it; released from the clock after a few waits.
