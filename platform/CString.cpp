@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <ostream>
 
 #include "platform/PrintfFormatter.h"
 
@@ -341,3 +342,5 @@ void CStringT<Ch>::AppendFormatV(const Ch* format, va_list args) {
 
 template class CStringT<char>;
 template class CStringT<wchar_t>;
+
+std::ostream& operator<<(std::ostream& out, const CStringW& text) { return out << kvx::WideToUtf8(text.view()); }

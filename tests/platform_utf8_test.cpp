@@ -4,6 +4,7 @@
 #include <kvxspooldata/platform/CString.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -13,6 +14,8 @@ struct DecodeCase {
   std::string utf8;
   std::wstring wide;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 class Utf8DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
