@@ -55,6 +55,8 @@ TEST(Split, NarrowListAndIndexedAccess) {
   ASSERT_EQ(list.GetCount(), 3);
   EXPECT_EQ(list.GetAt(0), "RQ");
   EXPECT_EQ(list.GetAt(2), "255");
+  EXPECT_EQ(list.GetAt(list.FindIndex(1)), "0");
+  EXPECT_EQ(list.FindIndex(3), -1);
   EXPECT_TRUE(list.GetAt(3).IsEmpty());
   EXPECT_TRUE(list.GetAt(-1).IsEmpty());
   Split(CStringA("x"), CStringA("|"), nullptr, 1);  // no list: nothing happens

@@ -11,6 +11,9 @@
 class CStringList : public std::list<CStringW> {
  public:
   int GetCount() const { return static_cast<int>(size()); }
+  // The position of the element at index, for GetAt; -1 outside the list.
+  // A position is the element's index.
+  int FindIndex(int index) const { return index >= 0 && index < GetCount() ? index : -1; }
   // The element at index, or an empty string outside the list.
   CStringW GetAt(int index) const;
 };
@@ -18,6 +21,8 @@ class CStringList : public std::list<CStringW> {
 class CStringAList : public std::list<CStringA> {
  public:
   int GetCount() const { return static_cast<int>(size()); }
+  // As CStringList::FindIndex.
+  int FindIndex(int index) const { return index >= 0 && index < GetCount() ? index : -1; }
   CStringA GetAt(int index) const;
 };
 
