@@ -1,14 +1,14 @@
 // Fuzz target: one record of a registered stream-object class loaded from
 // arbitrary bytes (the first byte picks the class), then its raw printer data
 // (GenRawData through GetReadByteStream), its field dump, and a save that
-// must load back unchanged. See tests/support/InputExercise.h.
+// must load back unchanged. See tests/support/RecordExercise.h.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "FuzzEnvironment.h"
-#include "support/InputExercise.h"
+#include "support/RecordExercise.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kvx::fuzz::SetUpFuzzEnvironment();

@@ -1,7 +1,7 @@
 // Fuzz target: an arbitrary file opened as a spool file and read the way the
 // output stage reads a job, forward and in reverse with every start and stop
 // mode, every section's bytes and every object (see
-// tests/support/InputExercise.h). A crash, a sanitizer report, an exception
+// tests/support/SpoolFileExercise.h). A crash, a sanitizer report, an exception
 // that no operation is specified to throw, a huge allocation or an input that
 // takes seconds is a finding.
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "FuzzEnvironment.h"
-#include "support/InputExercise.h"
+#include "support/SpoolFileExercise.h"
 
 #include <kvxspooldata/platform/CString.h>
 

@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "support/HardeningJob.h"
-#include "support/InputExercise.h"
+#include "support/RecordExercise.h"
+#include "support/SpoolFileExercise.h"
 
 namespace {
 

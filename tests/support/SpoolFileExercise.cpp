@@ -1,4 +1,4 @@
-#include "support/InputExercise.h"
+#include "support/SpoolFileExercise.h"
 
 #include <kvxspooldata/platform/File.h>
 #include <kvxspooldata/platform/StringException.h>
@@ -124,16 +124,6 @@ std::string Iterate(const std::wstring& path, std::uint64_t sectionLimit, bool r
   return "";
 }
 
-std::unique_ptr<CStrOb> Make(CRuntimeClass* runtimeClass) {
-  return std::unique_ptr<CStrOb>(static_cast<CStrOb*>(runtimeClass->CreateObject()));
-}
-
-CStringA Saved(CStrOb& object) {
-  CWriteStringStream out;
-  object.Save(&out);
-  return out.Data();
-}
-
 }  // namespace
 
 std::string ExerciseSpoolFile(const std::wstring& path) {
@@ -151,58 +141,6 @@ std::string ExerciseSpoolFile(const std::wstring& path) {
       }
     }
   }
-  return "";
-}
-
-std::string ExerciseRecord(const std::uint8_t* data, std::size_t size) {
-  EnsureStreamObjectClassesLinked();
-  const auto& classes = StreamObjectClasses();
-  if (size == 0 || classes.empty()) return "";
-  CRuntimeClass* runtimeClass = classes[data[0] % classes.size()];
-  const std::string name = runtimeClass->m_lpszClassName;
-  std::unique_ptr<CStrOb> object = Make(runtimeClass);
-  if (!object) return name + ": CreateObject returned null";
-
-  CReadMemoryStream record(data + 1, size - 1);
-  try {
-    object->Load(&record);
-  } catch (const CStringException&) {
-    return "";  // a damaged record, or a CStrObByteStream outside a spool file
-  } catch (const CStringW&) {
-    return "";  // a layout version newer than the class
-  }
-
-  object->NeedsPortCommunication();
-  object->NeedsStatusCommunication();
-  object->GetStatusMonitorDefaultID();
-  CStringW text;
-  int value = 0;
-  object->NeedsUserMessage(text, value);
-  CReadByteStream* raw = nullptr;
-  object->GetReadByteStream(raw);
-  if (raw) {
-    std::vector<std::uint8_t> bytes(raw->GetSize());
-    if (raw->ReadBytes(bytes.data(), static_cast<unsigned int>(bytes.size())) > bytes.size()) {
-      return name + ": the raw data stream delivered more than its size";
-    }
-  }
-  DumpFields(*object);
-
-  // What an object saves, it loads again unchanged.
-  const CStringA saved = Saved(*object);
-  CReadMemoryStream again(saved);
-  CStringA className;
-  CStrOb::ReadString(&again, className);
-  if (className != runtimeClass->m_lpszClassName) return name + ": the saved record does not start with the class name";
-  std::unique_ptr<CStrOb> copy = Make(runtimeClass);
-  try {
-    copy->Load(&again);
-  } catch (const CStringException& error) {
-    return name + ": a saved record does not load: " + error.what();
-  } catch (const CStringW& message) {
-    return name + ": a saved record does not load: " + WideToUtf8(message.view());
-  }
-  if (Saved(*copy) != saved) return name + ": a saved record loads to a different object";
   return "";
 }
 
