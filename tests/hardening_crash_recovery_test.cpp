@@ -209,9 +209,11 @@ std::vector<std::string> CheckRecovered(const JobPlan& plan, const std::wstring&
   for (const std::string& text : read.exceptions) problem("reader: " + text);
   if (read.openResult != 0) {
     // Only a job that has not got as far as its first section may still be
-    // unreadable: no file yet, or a header or job name not complete yet.
+    // unreadable: no file yet, or a header or job name not complete yet (a
+    // header still all zeros reads as a wrong format).
     if (ended > 0) problem("Open failed with " + std::to_string(read.openResult) + " after sections had ended");
-    if (read.openResult != SPOOLDATA_ERR_NOT_ENOUGH_DATA && read.openResult != CFileException::fileNotFound) {
+    if (read.openResult != SPOOLDATA_ERR_NOT_ENOUGH_DATA && read.openResult != CFileException::fileNotFound &&
+        read.openResult != SPOOLDATA_ERR_INVALID_FORMAT) {
       problem("Open failed with " + std::to_string(read.openResult));
     }
     return problems;
@@ -235,7 +237,13 @@ std::vector<std::string> CheckRecovered(const JobPlan& plan, const std::wstring&
     if (!difference.empty()) problem("forward: " + difference);
   }
   const bool all = forward.sections.size() == plan.sections.size();
-  if (!all && forward.notYetAvailable != 1) problem("the sections after the last ended one are not reported as not yet available");
+  // Before the first section has ended a follower waits for HasStartSection;
+  // after it, the iteration itself says that more is to come.
+  const bool waitingForStart = forward.sections.empty() && !read.hasStartSection;
+  if (!all && !waitingForStart && forward.notYetAvailable != 1) {
+    problem("the sections after the last ended one are not reported as not yet available");
+  }
+  if (read.hasStartSection != !forward.sections.empty()) problem("HasStartSection disagrees with the iteration");
   if (all && forward.notYetAvailable != 0) problem("a complete job reports more sections to come");
 
   const IterationRead& reverse = read.reverse;

@@ -123,6 +123,7 @@ std::vector<Damage> Damages(const std::string& job) {
 class DamagedSpoolFile : public ::testing::Test {
  protected:
   ScopedCountingClock clock_;  // a short header is retried 100 times, 100 ms apart
+  ScopedQuietLog quiet_;
   ScopedTempDir dir_;
 };
 
@@ -179,6 +180,7 @@ TEST_F(DamagedSpoolFile, SpoolFileFuzzerFindingsAreReadToACleanEnd) {
 }
 
 TEST(DamagedRecord, RecordFuzzerFindingsLoadOrFailCleanly) {
+  ScopedQuietLog quiet;
   const std::vector<std::filesystem::path> findings = Findings("record_fuzzer");
   if (findings.empty()) GTEST_SKIP() << "no findings kept";
   for (const auto& file : findings) {

@@ -6,6 +6,7 @@
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/platform/StringException.h>
 #include <kvxspooldata/platform/WinTypes.h>
+#include <kvxspooldata/services/LogReporter.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -274,10 +275,13 @@ JobPlan MakeJobPlan(std::uint32_t seed, const JobShape& shape) {
         section.objects.push_back(std::move(object));
       }
     }
+    // A preview right after a section that runs past its part is where the
+    // main file's item bytes and that section's bytes could meet.
+    const bool overruns = shape.partSize > 0 && section.data.size() > static_cast<std::size_t>(shape.partSize);
     plan.sections.push_back(std::move(section));
     plan.steps.push_back({JobStep::Type::Section, plan.sections.size() - 1});
     // Previews arrive between sections, whenever a page's preview is ready.
-    if (static_cast<int>(plan.previews.size()) < shape.previews && rng() % 3 == 0) {
+    if (static_cast<int>(plan.previews.size()) < shape.previews && (overruns || rng() % 3 == 0)) {
       PlannedPreview preview;
       preview.page = static_cast<int>(plan.previews.size());
       preview.bitmap = MakeBitmap(rng);
@@ -393,6 +397,7 @@ JobRead ReadJob(const std::wstring& path) {
       if (spool->GetErrorText().IsEmpty()) read.exceptions.push_back("empty error text");
       return read;
     }
+    read.hasStartSection = spool->HasStartSection() != 0;
     CStringW name;
     spool->GetJobName(name);
     read.jobName = name.str();
@@ -498,6 +503,19 @@ void RemoveJobFiles(const std::wstring& path) {
     if (name == main.filename().string() || name.rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ignored);
   }
 }
+
+namespace {
+
+class DroppingLogSink : public ILogSink {
+ public:
+  void Write(const LogRecord&) override {}
+};
+
+}  // namespace
+
+ScopedQuietLog::ScopedQuietLog() : previous_(COvLogReporter::Instance()->SetSink(std::make_shared<DroppingLogSink>())) {}
+
+ScopedQuietLog::~ScopedQuietLog() { COvLogReporter::Instance()->SetSink(previous_); }
 
 ScopedTempDir::ScopedTempDir() {
   std::string folder = Narrow(TempFolder()) + "kvx-hardening-XXXXXX";

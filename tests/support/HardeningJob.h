@@ -6,6 +6,7 @@
 #pragma once
 
 #include <kvxspooldata/platform/Host.h>
+#include <kvxspooldata/services/LogReporter.h>
 #include <kvxspooldata/spooldata/SpoolData.h>
 #include <kvxspooldata/spooldata/StrOb.h>
 
@@ -120,8 +121,24 @@ struct IterationRead {
   bool overrun = false;  // more sections than any job here has
 };
 
+// Drops log records while it lives (damaged input logs an error per record).
+class ScopedQuietLog {
+ public:
+  ScopedQuietLog();
+  ~ScopedQuietLog();
+  ScopedQuietLog(const ScopedQuietLog&) = delete;
+  ScopedQuietLog& operator=(const ScopedQuietLog&) = delete;
+
+ private:
+  std::shared_ptr<ILogSink> previous_;
+};
+
 struct JobRead {
   int openResult = 0;
+  // Whether a section that starts an iteration has ended. Until then a
+  // forward iteration from the start section returns nothing with the
+  // not-yet-available flag clear: a follower waits for HasStartSection.
+  bool hasStartSection = false;
   std::wstring jobName;
   std::string properties;
   std::wstring comment;
