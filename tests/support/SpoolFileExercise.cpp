@@ -100,15 +100,10 @@ void ReadItems(CSpoolData& spool) {
   spool.GetErrorText();
 }
 
-std::string Iterate(const std::wstring& path, std::uint64_t sectionLimit, bool reverse, int startMode, int stopMode) {
-  std::unique_ptr<CSpoolData> spool(CreateSpoolData());
-  if (spool->Open(path.c_str()) != 0) {
-    spool->GetErrorText();
-    return "";
-  }
-  if (!reverse && startMode == 0 && stopMode == 0) ReadItems(*spool);
+// One pass of an iterator to its end.
+std::string Iterate(CSpoolData& spool, std::uint64_t sectionLimit, bool reverse, int startMode, int stopMode) {
   IReadSectionIterator* iterator =
-      reverse ? spool->CreateSectionIteratorReverse(startMode, stopMode) : spool->CreateSectionIterator(startMode, stopMode);
+      reverse ? spool.CreateSectionIteratorReverse(startMode, stopMode) : spool.CreateSectionIterator(startMode, stopMode);
   if (!iterator) return "";
   for (std::uint64_t i = 0;; ++i) {
     int notYetAvailable = 0;
@@ -120,7 +115,7 @@ std::string Iterate(const std::wstring& path, std::uint64_t sectionLimit, bool r
     }
     ReadSection(*section);
   }
-  spool->GetErrorText();
+  spool.GetErrorText();
   return "";
 }
 
@@ -132,11 +127,19 @@ std::string ExerciseSpoolFile(const std::wstring& path) {
   const std::uintmax_t size = std::filesystem::file_size(WideToUtf8(path), ignored);
   const std::uint64_t sectionLimit = (size == static_cast<std::uintmax_t>(-1) ? 0 : size) + 1;
   CSpoolData::IsSpoolFile(path.c_str());
+  // One container per direction and start mode, which then iterates with
+  // each stop mode in turn, as a reader that starts over would.
   static constexpr int kStopModes[] = {0, 2, 3};
   for (bool reverse : {false, true}) {
     for (int startMode = 0; startMode <= 4; ++startMode) {
+      std::unique_ptr<CSpoolData> spool(CreateSpoolData());
+      if (spool->Open(path.c_str()) != 0) {
+        spool->GetErrorText();
+        return "";  // the same file fails the same way every time
+      }
+      if (!reverse && startMode == 0) ReadItems(*spool);
       for (int stopMode : kStopModes) {
-        std::string problem = Iterate(path, sectionLimit, reverse, startMode, stopMode);
+        std::string problem = Iterate(*spool, sectionLimit, reverse, startMode, stopMode);
         if (!problem.empty()) return problem;
       }
     }
