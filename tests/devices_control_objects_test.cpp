@@ -174,6 +174,7 @@ TEST_F(PromptDialogue, FailuresStopBeforeTheQuestion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
+    kvx::test::ScopedLogCapture log;
     FakePort port;
     port.writeAnswers = c.answers;
     FakeAbort abort(c.abortFromPoll);
@@ -183,6 +184,7 @@ TEST_F(PromptDialogue, FailuresStopBeforeTheQuestion) {
     EXPECT_EQ(prompt_.DoPortCommunication(&port, &abort), 0);
     EXPECT_EQ(port.CountCalls("Write"), c.expectedWrites);
     EXPECT_TRUE(host_.prompt().shown.empty());
+    EXPECT_EQ(log.Contains(L"***CStrObPrompt::DoPortCommunication"), c.abortFromPoll == 0);
   }
 }
 

@@ -30,8 +30,8 @@ std::string RawBytes(CStrObMimakiJV33& object) {
   return bytes;
 }
 
-// The parameters of the first command with these letters (count byte
-// excluded), found by walking the run command by command.
+// The parameters of the first command with these letters (after its count
+// byte), found by walking the run command by command.
 std::string Parameters(const std::string& run, const std::string& letters) {
   std::size_t at = 0;
   while (at + 3 <= run.size()) {
@@ -113,7 +113,7 @@ TEST(StrObMimakiJV33Raw, SettingsReachTheirParameterBytes) {
          o.m_bUseAbsorbationFan = 1;
          o.m_nAbsorbationFanLevel = 4;
        },
-       "QC", Bytes({0x0B, 0xFF, 0x01, 0x05, 0x2C, 0x01, 0x00, 0x04, 0xFF, 0x00, 0xFF, 0x00})},
+       "QC", Bytes({0xFF, 0x01, 0x05, 0x2C, 0x01, 0x00, 0x04, 0xFF, 0x00, 0xFF, 0x00})},
       {"print mode: large dots, resolutions, high quality, pass flag, unidirectional, 3 layers, WF2",
        [](CStrObMimakiJV33& o) {
          o.m_nDotSize = 3;
@@ -126,7 +126,7 @@ TEST(StrObMimakiJV33Raw, SettingsReachTheirParameterBytes) {
          o.m_nOverprint = 3;
          o.m_nWaveIndex = 2;
        },
-       "QP", Bytes({0x0B, 0x12, 0x1C, 0x02, 0x38, 0x04, 16, 0x01, 0x01, 0x03, 0xFF, 0x02})},
+       "QP", Bytes({0x12, 0x1C, 0x02, 0x38, 0x04, 16, 0x01, 0x01, 0x03, 0xFF, 0x02})},
       {"pass flag also switches PB",
        [](CStrObMimakiJV33& o) { o.m_nPassFlag = 5; },
        "PB", Bytes({0x01})},
@@ -187,7 +187,7 @@ constexpr PassRow kPassesMoreInks[] = {
     {5, 12, 24, 48}, {6, 16, 32, 64}, {7, 16, 32, 64}, {8, 8, 16, 32}, {9, 16, 32, 64},
 };
 
-int PassByte(CStrObMimakiJV33& jv33) { return static_cast<unsigned char>(Parameters(RawBytes(jv33), "QP")[6]); }
+int PassByte(CStrObMimakiJV33& jv33) { return static_cast<unsigned char>(Parameters(RawBytes(jv33), "QP")[5]); }
 
 TEST(StrObMimakiJV33Raw, PassByteFollowsBothPassTables) {
   struct Table {
@@ -243,7 +243,7 @@ TEST(StrObMimakiJV33Raw, UnknownDotSizeLeavesTheDotSizeToThePrinter) {
     kvx::test::ScopedLogCapture log;
     CStrObMimakiJV33 jv33;
     jv33.m_nDotSize = dotSize;
-    EXPECT_EQ(static_cast<unsigned char>(Parameters(RawBytes(jv33), "QP")[1]), 0xFF) << dotSize;
+    EXPECT_EQ(static_cast<unsigned char>(Parameters(RawBytes(jv33), "QP")[0]), 0xFF) << dotSize;
     EXPECT_TRUE(log.Contains(L"dot size"));
   }
 }
@@ -259,8 +259,8 @@ TEST(StrObMimakiJV33Raw, ParametersThatDoNotFitAByteAreSentAsTheirLowBits) {
   jv33.m_nPreHeaterTemp = -1;
   jv33.m_nWaveIndex = 256;
   const std::string run = RawBytes(jv33);
-  EXPECT_EQ(static_cast<unsigned char>(Parameters(run, "QP")[9]), 0x2C);
-  EXPECT_EQ(static_cast<unsigned char>(Parameters(run, "QP")[11]), 0x00);
+  EXPECT_EQ(static_cast<unsigned char>(Parameters(run, "QP")[8]), 0x2C);
+  EXPECT_EQ(static_cast<unsigned char>(Parameters(run, "QP")[10]), 0x00);
   EXPECT_EQ(Hex(Parameters(run, "QA")), Hex(Bytes({0x01, 0x00, 0x00})));
   EXPECT_EQ(static_cast<unsigned char>(Parameters(run, "QK")[0]), 0xFF);
   // Every command keeps its length.
@@ -356,7 +356,7 @@ TEST(StrObMimakiJV33Record, CopyDataTakesEveryFieldAndTheQcByteFromTheSameClassO
   target.CopyData(source);
   EXPECT_EQ(SaveToBytes(target), SaveToBytes(source));
   EXPECT_EQ(target.m_nQcByte, 0x42);
-  EXPECT_EQ(static_cast<unsigned char>(Parameters(RawBytes(target), "QC")[6]), 0x42);
+  EXPECT_EQ(static_cast<unsigned char>(Parameters(RawBytes(target), "QC")[5]), 0x42);
   EXPECT_TRUE(target.m_strJournal.IsEmpty());
 
   CStrObWaitNMilliSeconds other;

@@ -114,7 +114,8 @@ TEST(MimakiJV33Page, VariableDotSizeIsShownAloneAndFixedSizesWithoutIt) {
     CStrObMimakiJV33 jv33;
     jv33.m_nDotSize = c.dotSize;
     auto driver = OpenPages(jv33);
-    const PageControlInfo& dots = Control(driver->Describe(0), Page::IDC_DOTSIZE_VARIABLE);
+    const kvx::PageInfo page = driver->Describe(0);
+    const PageControlInfo& dots = Control(page, Page::IDC_DOTSIZE_VARIABLE);
     ASSERT_EQ(dots.buttons.size(), 4u);
     EXPECT_EQ(dots.buttons[0].visible, c.variableShown);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(dots.buttons[static_cast<std::size_t>(i)].visible, !c.variableShown);
@@ -307,7 +308,7 @@ TEST(MimakiJV33Page, WritesOnlyWhatItEditsAndTheRunFollows) {
   std::string run(raw->GetSize(), '\0');
   raw->ReadBytes(run.data(), raw->GetSize());
   // Row 6 of table B at high quality: 64 passes.
-  EXPECT_EQ(static_cast<unsigned char>(run[run.find("QP") + 3 + 6]), 64);
+  EXPECT_EQ(static_cast<unsigned char>(run[run.find("QP") + 3 + 5]), 64);
   EXPECT_EQ(run.substr(run.size() - 7), kvx::test::Command("PL", {0x04, 0x01, 0x02, 0x01, 0x00}));
 }
 
