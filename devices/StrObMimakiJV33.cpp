@@ -140,8 +140,9 @@ void CStrObMimakiJV33::GenRawData() {
                     m_bUseAbsorbationFan ? Byte(m_nAbsorbationFanLevel) : kPrinterValue, kPrinterValue, 0u,
                     kPrinterValue, 0u);
 
-  // The user's own command text goes in unchanged; its escapes become bytes
-  // together with the rest below.
+  // The user's own command text goes in unchanged (as the platform's narrow
+  // text, UTF-8); its escapes become bytes together with the rest below. It
+  // is appended, never used as a format.
   text += CStringA(m_strUserCommands);
 
   text.AppendFormat("QH\\001\\%03o", kPrinterValue);
