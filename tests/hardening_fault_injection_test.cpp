@@ -207,8 +207,8 @@ class CheckingObserver : public JobWriteObserver {
 class FaultInjection : public ::testing::Test {
  protected:
   static JobPlan SmallJob() {
-    // Small parts, so that part files are opened and closed too.
-    return MakeJobPlan(77u, JobShape{6, 1500, 3, 2, 4096, 512});
+    // Parts small enough that part files are opened and closed too.
+    return MakeJobPlan(77u, JobShape{6, 1500, 3, 2, 16384, 512});
   }
 
   // Writes the job under a fault; returns the observer's findings plus those
@@ -344,6 +344,7 @@ TEST_P(FaultInjectionEveryCall, WritingReportsTheFailureAndKeepsWhatWasPublished
     ASSERT_TRUE(observer.problems.empty()) << Join(observer.problems);
   }
   const std::vector<std::string> cleanFiles = ReadJobFiles(path_);
+  ASSERT_GT(cleanFiles.size(), 1u) << "the job must cross into a part file";
   const long calls = CountCalls(GetParam().fault, [&] {
     RemoveJobFiles(path_);
     std::unique_ptr<CSpoolData> spool(CreateSpoolData());
