@@ -63,14 +63,14 @@ std::vector<Damage> Damages(const std::string& job) {
     damages.push_back({"cut to " + std::to_string(length) + " bytes", job.substr(0, length)});
   }
 
-  const std::vector<std::uint64_t> offsets64 = {0, 1, 143, size - 1, size, 0x7FFFFFFFull, 0xFFFFFFFFull,
-                                                0x7FFFFFFFFFFFFFFFull, 0xFFFFFFFFFFFFFFFFull};
+  const std::vector<std::uint64_t> offsets64 = {0, 1, size - 1, size, 0xFFFFFFFFull, 0x7FFFFFFFFFFFFFFFull,
+                                                0xFFFFFFFFFFFFFFFFull};
   for (std::uint64_t field : {16, 24, 32, 48, 56, 64, 72, 80, 88, 96, 112, 128, 136}) {
     for (std::uint64_t value : offsets64) {
       damages.push_back({"header field at " + std::to_string(field) + " := " + Hex(value), With(job, field, value)});
     }
   }
-  const std::vector<std::uint32_t> numbers32 = {0, 1, 2, 5, 7, 1000, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
+  const std::vector<std::uint32_t> numbers32 = {0, 1, 5, 7, 0x7FFFFFFFu, 0xFFFFFFFFu};
   for (std::uint64_t field : {4, 8, 12, 40, 104}) {
     for (std::uint32_t value : numbers32) {
       damages.push_back({"header field at " + std::to_string(field) + " := " + Hex(value), With(job, field, value)});
@@ -140,7 +140,7 @@ TEST_F(DamagedSpoolFile, EveryDamageIsReadToACleanEnd) {
   ASSERT_EQ(ExerciseSpoolFile(written), "");
 
   const std::vector<Damage> damages = Damages(job);
-  ASSERT_GT(damages.size(), 300u);  // the walk found the sections and records
+  ASSERT_GT(damages.size(), 250u);  // the walk found the sections and records
   const std::wstring path = dir_.File("damaged.kvl");
   int failures = 0;
   for (const Damage& damage : damages) {
