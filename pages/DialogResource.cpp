@@ -37,7 +37,10 @@ struct ResourceError {
 [[noreturn]] void Refuse(const std::string& text) { throw ResourceError{text}; }
 
 void CheckKeys(const json& object, std::initializer_list<const char*> allowed, const std::string& where) {
-  for (const auto& [key, value] : object.items()) {
+  for (const auto& item : object.items()) {
+    // A named reference, not a structured binding: clang 14 cannot capture
+    // those in a lambda.
+    const std::string& key = item.key();
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; })) {
       Refuse(where + ": unknown key \"" + key + "\"");
     }
