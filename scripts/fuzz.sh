@@ -27,7 +27,8 @@ if [ "${KVX_FUZZ_SKIP_BUILD:-0}" != 1 ]; then
   cmake --build "$build" -j "$jobs" --target kvx_fuzz_all
 fi
 
-seeds="$build/seeds"
+# Each target its own seed folder, so that two targets can run at once.
+seeds="$build/seeds-$target"
 rm -rf "$seeds"
 "$build/fuzz/make_seeds" "$seeds"
 
