@@ -10,7 +10,7 @@
 #include <kvxspooldata/platform/StringException.h>
 #include <kvxspooldata/services/LogReporter.h>
 
-#include "services/RemoteFileNameHandler.h"
+#include <kvxspooldata/services/RemoteFileNameHandler.h>
 #include "spooldata/HeaderLock.h"
 #include "spooldata/SectionIterators.h"
 #include "spooldata/SpoolDataImp.h"

@@ -8,8 +8,8 @@
 #include <kvxspooldata/platform/File.h>
 #include <kvxspooldata/platform/StringException.h>
 
-#include "services/BmpBase.h"
-#include "services/RemoteFileNameHandler.h"
+#include <kvxspooldata/services/BmpBase.h>
+#include <kvxspooldata/services/RemoteFileNameHandler.h>
 #include "spooldata/HeaderLock.h"
 #include "spooldata/SpoolDataImp.h"
 #include "spooldata/StrObSequences.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/platform/File.h>
 #include <kvxspooldata/platform/StringException.h>
 #include <kvxspooldata/services/LogReporter.h>
 #include <kvxspooldata/spooldata/SpoolData.h>
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"ReverseFromLast", true, 4, 0, {"k2b", "n", "m", "k2a"}},
                       ModeCase{"ReverseFromMarkB", true, 3, 0, {"n", "m", "k2a"}},
                       ModeCase{"ReverseStopAtMarkA", true, 4, 2, {"k2b", "n"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SpoolContainerTest, ReaderFollowsAJobBeingWrittenInTheSameProcess) {
   auto writer = NewContainer();

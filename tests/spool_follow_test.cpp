@@ -232,6 +232,6 @@ TEST_P(FollowTest, ReaderSeesEverySectionAndObjectOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PartSizes, FollowTest, ::testing::Values(std::int64_t{0}, std::int64_t{4096}),
-                         [](const auto& info) { return info.param == 0 ? std::string("OneFile") : std::string("Parts4096"); });
+                         [](const auto& p) { return p.param == 0 ? std::string("OneFile") : std::string("Parts4096"); });
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST_P(PartSplitTest, NextSectionStartsWhereTheRuleSays) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, PartSplitTest,
                          ::testing::Values(PartSplitCase{"Fits", 50, 790}, PartSplitCase{"CrossesIntoPart1", 150, 1000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SpoolFormatTest, WaitObjectRecordLayout) {
   {
