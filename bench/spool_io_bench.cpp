@@ -6,6 +6,8 @@
 
 #include "bench_folder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -73,48 +75,89 @@ std::uint64_t SpoolReadJob(const CStringW& path, std::vector<char>& chunk) {
   return total;
 }
 
-void BM_PlainWrite1GiB(benchmark::State& state) {
-  const std::string path = kvxbench::FilePath("bench-plain.bin");
-  const std::vector<char> chunk = Chunk();
-  for (auto _ : state) PlainWriteFile(path, chunk);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kTotal));
-  kvxbench::RemoveJob("bench-plain.bin");
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void BM_SpoolWrite1GiB(benchmark::State& state) {
-  const CStringW path = kvxbench::WideFilePath("bench-spool.kvl");
+// The medians of both sides and their ratio (plain time / container time:
+// above 1 means the container is faster). Medians, because the machine's
+// write-back now and then stalls one run of either side for seconds.
+void ReportPair(benchmark::State& state, const std::vector<double>& plain, const std::vector<double>& spool) {
+  const double mib = static_cast<double>(kTotal) / (1 << 20);
+  state.counters["plain_MiBps"] = mib / Median(plain);
+  state.counters["spool_MiBps"] = mib / Median(spool);
+  state.counters["ratio"] = Median(plain) / Median(spool);
+}
+
+// Leaves no dirty pages behind, so that the next measurement does not pay
+// for the write-back of the previous one.
+void Settle() { sync(); }
+
+// Both sides in every iteration, alternating which goes first; the time of
+// the benchmark is the container's, the counters give both and the ratio.
+void BM_RawSectionWrite1GiB(benchmark::State& state) {
+  const std::string plainPath = kvxbench::FilePath("bench-plain.bin");
+  const CStringW spoolPath = kvxbench::WideFilePath("bench-spool.kvl");
   const std::vector<char> chunk = Chunk();
-  for (auto _ : state) SpoolWriteJob(path, chunk);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kTotal));
+  std::vector<double> plainSeconds;
+  std::vector<double> spoolSeconds;
+  bool plainFirst = true;
+  for (auto _ : state) {
+    for (int side = 0; side < 2; ++side) {
+      const bool plain = (side == 0) == plainFirst;
+      kvxbench::RemoveJob(plain ? "bench-plain.bin" : "bench-spool.kvl");
+      Settle();
+      const Clock::time_point start = Clock::now();
+      if (plain) {
+        PlainWriteFile(plainPath, chunk);
+      } else {
+        SpoolWriteJob(spoolPath, chunk);
+      }
+      const double seconds = Seconds(Clock::now() - start);
+      (plain ? plainSeconds : spoolSeconds).push_back(seconds);
+      if (!plain) state.SetIterationTime(seconds);
+    }
+    plainFirst = !plainFirst;
+  }
+  ReportPair(state, plainSeconds, spoolSeconds);
+  kvxbench::RemoveJob("bench-plain.bin");
   kvxbench::RemoveJob("bench-spool.kvl");
 }
 
-void BM_PlainRead1GiB(benchmark::State& state) {
-  const std::string path = kvxbench::FilePath("bench-plain.bin");
+void BM_RawSectionRead1GiB(benchmark::State& state) {
+  const std::string plainPath = kvxbench::FilePath("bench-plain.bin");
+  const CStringW spoolPath = kvxbench::WideFilePath("bench-spool.kvl");
   std::vector<char> chunk = Chunk();
-  PlainWriteFile(path, chunk);
+  PlainWriteFile(plainPath, chunk);
+  SpoolWriteJob(spoolPath, chunk);
+  Settle();
+  std::vector<double> plainSeconds;
+  std::vector<double> spoolSeconds;
+  bool plainFirst = true;
   for (auto _ : state) {
-    if (PlainReadFile(path, chunk) != kTotal) state.SkipWithError("short read");
+    for (int side = 0; side < 2; ++side) {
+      const bool plain = (side == 0) == plainFirst;
+      const Clock::time_point start = Clock::now();
+      const std::uint64_t read = plain ? PlainReadFile(plainPath, chunk) : SpoolReadJob(spoolPath, chunk);
+      const double seconds = Seconds(Clock::now() - start);
+      if (read != kTotal) state.SkipWithError("short read");
+      (plain ? plainSeconds : spoolSeconds).push_back(seconds);
+      if (!plain) state.SetIterationTime(seconds);
+    }
+    plainFirst = !plainFirst;
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kTotal));
+  ReportPair(state, plainSeconds, spoolSeconds);
   kvxbench::RemoveJob("bench-plain.bin");
-}
-
-void BM_SpoolRead1GiB(benchmark::State& state) {
-  const CStringW path = kvxbench::WideFilePath("bench-spool.kvl");
-  std::vector<char> chunk = Chunk();
-  SpoolWriteJob(path, chunk);
-  for (auto _ : state) {
-    if (SpoolReadJob(path, chunk) != kTotal) state.SkipWithError("short read");
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kTotal));
   kvxbench::RemoveJob("bench-spool.kvl");
 }
 
-// Interleaved, so that both sides of each pair meet the same machine state.
-BENCHMARK(BM_PlainWrite1GiB)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_SpoolWrite1GiB)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_PlainRead1GiB)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_SpoolRead1GiB)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_RawSectionWrite1GiB)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
+BENCHMARK(BM_RawSectionRead1GiB)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 
 }  // namespace

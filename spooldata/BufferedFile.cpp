@@ -49,32 +49,68 @@ void CBufferedFile::Flush() {
   writeLength_ = 0;
 }
 
+std::uint64_t CBufferedFile::RunLimit() const {
+  // A run ends on a kAlignment boundary, so that after the first run every
+  // run starts and ends on one: the page cache keeps whole large pages for
+  // it, which is what makes reading the file back as fast as reading a file
+  // written in aligned blocks.
+  const std::uint64_t end = writeStart_ + kBufferSize;
+  const std::uint64_t aligned = end - end % kAlignment;
+  return aligned > writeStart_ ? aligned : end;
+}
+
+void CBufferedFile::AppendToRun(std::uint64_t position, const unsigned char* in, std::size_t count) {
+  if (!writeBuffer_) writeBuffer_ = std::make_unique<unsigned char[]>(kBufferSize);
+  while (count > 0) {
+    const std::uint64_t limit = RunLimit();
+    const std::size_t at = static_cast<std::size_t>(position - writeStart_);
+    const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(count, limit - position));
+    std::memcpy(writeBuffer_.get() + at, in, take);
+    writeLength_ = std::max(writeLength_, at + take);
+    position += take;
+    in += take;
+    count -= take;
+    if (position == limit) {
+      // The run is full: out with it, and the next one starts here.
+      Flush();
+      writeStart_ = position;
+    }
+  }
+}
+
 void CBufferedFile::WriteAt(std::uint64_t position, const void* data, std::size_t count) {
   if (count == 0) return;
   cacheLength_ = 0;
-  // Continues or overwrites the buffered run and fits: keep it in memory.
-  if (writeLength_ > 0 && position >= writeStart_ && position <= writeStart_ + writeLength_ &&
-      position - writeStart_ + count <= kBufferSize) {
-    const std::size_t at = static_cast<std::size_t>(position - writeStart_);
-    std::memcpy(writeBuffer_.get() + at, data, count);
-    writeLength_ = std::max(writeLength_, at + count);
-    return;
-  }
+  const auto* in = static_cast<const unsigned char*>(data);
   // A patch below the buffered run (a record head written after its record's
   // bytes) goes to the file at once and leaves the run alone.
   if (writeLength_ > 0 && position + count <= writeStart_) {
     WriteToFile(position, data, count);
     return;
   }
-  Flush();
-  if (count >= kDirectSize) {
-    WriteToFile(position, data, count);
+  // Anything but a continuation of the run, or a rewrite inside it, starts a
+  // new run.
+  if (writeLength_ == 0 || position < writeStart_ || position > writeStart_ + writeLength_) {
+    Flush();
+    writeStart_ = position;
+  }
+  const std::uint64_t end = position + count;
+  const std::uint64_t alignedEnd = end - end % kAlignment;
+  if (count >= kDirectSize && position == writeStart_ + writeLength_ && alignedEnd > position &&
+      alignedEnd - writeStart_ <= kMaxFileCall) {
+    // A large write goes to the file together with the run in front of it,
+    // up to an alignment boundary, straight from the caller's buffer; only
+    // the part after that boundary is copied (it starts the next run).
+    const std::size_t direct = static_cast<std::size_t>(alignedEnd - position);
+    file_.Seek(static_cast<LONGLONG>(writeStart_), CFile::begin);
+    file_.WriteGather(writeBuffer_ ? writeBuffer_.get() : in, static_cast<UINT>(writeLength_), in,
+                      static_cast<UINT>(direct));
+    writeLength_ = 0;
+    writeStart_ = alignedEnd;
+    AppendToRun(alignedEnd, in + direct, count - direct);
     return;
   }
-  if (!writeBuffer_) writeBuffer_ = std::make_unique<unsigned char[]>(kBufferSize);
-  std::memcpy(writeBuffer_.get(), data, count);
-  writeStart_ = position;
-  writeLength_ = count;
+  AppendToRun(position, in, count);
 }
 
 void CBufferedFile::Write(const void* data, std::size_t count) {
@@ -106,7 +142,9 @@ std::size_t CBufferedFile::ReadAt(std::uint64_t position, void* buffer, std::siz
     position += done;
   }
   const std::size_t rest = count - done;
-  if (rest >= kDirectSize) return done + ReadFromFile(position, out + done, rest);
+  // Large reads go straight to the caller's buffer, also when the cache held
+  // their first bytes: the reads after them then start past the cache.
+  if (count >= kDirectSize) return done + ReadFromFile(position, out + done, rest);
   if (!cache_) cache_ = std::make_unique<unsigned char[]>(kBufferSize);
   cacheLength_ = 0;
   const std::size_t got = ReadFromFile(position, cache_.get(), kBufferSize);

@@ -2,13 +2,18 @@
 // buffer and a read cache in front of it.
 //
 // Writes are collected in a buffer of up to kBufferSize bytes that covers one
-// run of the file; a write that does not continue the run, or does not fit,
-// flushes it first. Writes of kDirectSize bytes or more go straight to the
-// file. The owner decides when buffered bytes must be in the file (the spool
+// run of the file; a write that does not continue the run flushes it first,
+// and a full run is flushed at once. Runs end on kAlignment boundaries. A
+// write of kDirectSize bytes or more goes to the file in one call together
+// with the run in front of it, up to an alignment boundary, without being
+// copied. Writes the file sees thus end on alignment boundaries, which keeps
+// large pages in the page cache and reading the file back fast. The
+// owner decides when buffered bytes must be in the file (the spool
 // container flushes every open file before it publishes a header), so a
 // buffered byte is never visible to another process before that.
 //
-// Reads are served from a cache of up to kBufferSize bytes. The cache holds
+// Reads are served from a cache of up to kBufferSize bytes; reads of
+// kDirectSize bytes or more go straight to the caller's buffer. The cache holds
 // only what the file held when it was filled; a reader of a growing file
 // drops it whenever it learns that the file changed (DropReadCache).
 #pragma once
@@ -24,6 +29,8 @@ class CBufferedFile {
  public:
   static constexpr std::size_t kBufferSize = 1 << 20;
   static constexpr std::size_t kDirectSize = 64 * 1024;
+  static constexpr std::size_t kAlignment = 64 * 1024;
+  static_assert(kBufferSize % kAlignment == 0, "runs end on alignment boundaries");
 
   CBufferedFile() = default;
   // Drops unflushed bytes: the owner flushes before it lets a file go.
@@ -65,6 +72,11 @@ class CBufferedFile {
   std::uint64_t Length();
 
  private:
+  // Where the current run must end.
+  std::uint64_t RunLimit() const;
+  // Copies into the run at position (a continuation of it or a rewrite
+  // inside it), flushing each run that fills up.
+  void AppendToRun(std::uint64_t position, const unsigned char* in, std::size_t count);
   std::size_t ReadFromFile(std::uint64_t position, void* buffer, std::size_t count);
   void WriteToFile(std::uint64_t position, const void* data, std::size_t count);
 
