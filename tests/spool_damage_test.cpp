@@ -15,6 +15,7 @@
 #include "support/SpoolTestSupport.h"
 
 #include <cerrno>
+#include <sys/uio.h>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -245,6 +246,13 @@ kvx::FileSysCalls FailingWrites(int failAt) {
       return -1;
     }
     return kvx::RealSysCalls().pwrite(fd, data, count, offset);
+  };
+  calls.pwritev = [](int fd, const struct iovec* blocks, int count, off_t offset) -> ssize_t {
+    if (--countdown == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return kvx::RealSysCalls().pwritev(fd, blocks, count, offset);
   };
   return calls;
 }
