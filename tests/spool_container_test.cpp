@@ -210,6 +210,43 @@ TEST_F(SpoolContainerTest, HasStartSectionOnceAKind2SectionEnded) {
   EXPECT_TRUE(reader->HasStartSection());
 }
 
+TEST_F(SpoolContainerTest, ReaderRetriesWhileTheHeaderIsLockedElsewhere) {
+  auto writer = NewContainer();
+  ASSERT_EQ(writer->Create(path_, nullptr), 0);
+  WriteRawSection(*writer, 2, "x");
+  auto reader = NewContainer();
+  ASSERT_EQ(reader->Open(path_), 0);
+
+  // Another open of the file holds the header as a writer does while it
+  // publishes.
+  CFile holder(path_, CFile::modeReadWrite | CFile::shareDenyNone);
+  holder.LockRange(0, 144);
+  kvxtest::ScopedCountingClock clock;
+  EXPECT_FALSE(reader->HasStartSection());
+  EXPECT_EQ(clock->Sleeps(), 99);
+  int flag = 0;
+  EXPECT_EQ(reader->CreateSectionIterator(0, 0)->GetNextSection(&flag), nullptr);
+  EXPECT_EQ(flag, 1);
+  holder.UnlockRange(0, 144);
+  EXPECT_TRUE(reader->HasStartSection());
+  IReadSectionInfo* info = reader->CreateSectionIterator(0, 0)->GetNextSection(&flag);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(ReadRaw(info), "x");
+}
+
+TEST_F(SpoolContainerTest, WriterGivesUpOnAHeaderLockedByAReader) {
+  auto writer = NewContainer();
+  ASSERT_EQ(writer->Create(path_, nullptr), 0);
+  CFile reading(path_, CFile::modeRead | CFile::shareDenyNone);
+  reading.LockRange(0, 96);
+  kvxtest::ScopedCountingClock clock;
+  ASSERT_EQ(writer->BeginSection(2), 0);
+  EXPECT_EQ(writer->EndSection(1, 0), CFileException::lockViolation);
+  EXPECT_EQ(clock->Sleeps(), 99);
+  EXPECT_EQ(kvxtest::Fixed64At(kvxtest::ReadFile(folder_.Path("job.kvl")), 72), 0u);  // not published
+  reading.UnlockRange(0, 96);
+}
+
 TEST_F(SpoolContainerTest, SecondIteratorReplacesTheFirst) {
   WriteJob();
   auto reader = NewContainer();

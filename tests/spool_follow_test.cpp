@@ -46,6 +46,9 @@ struct SectionPlan {
   bool sequence;
   std::string raw;
   std::vector<std::wstring> messages;
+  // Written by a second EndSection without a begin: an empty section of the
+  // same kind and type as the one before.
+  bool appended = false;
 };
 
 constexpr int kSections = 36;
@@ -53,6 +56,14 @@ constexpr int kPreviews = 4;
 
 SectionPlan Plan(int i) {
   SectionPlan plan;
+  if (i == kSections - 1) {
+    // The last section is larger than a part: with parts, its next link is
+    // a part boundary, where no part file will ever be.
+    plan.kind = 2;
+    plan.sequence = false;
+    plan.raw.assign(5000, 'z');
+    return plan;
+  }
   plan.kind = i % 6 == 5 ? 1 : 2;
   plan.sequence = i % 3 == 1;
   if (plan.sequence) {
@@ -68,6 +79,22 @@ SectionPlan Plan(int i) {
     for (std::size_t j = 0; j < size; ++j) plan.raw[j] = static_cast<char>((i * 31 + j * 7) & 0xFF);
   }
   return plan;
+}
+
+// The whole job in order, with an empty section appended after section 20.
+std::vector<SectionPlan> JobPlan() {
+  std::vector<SectionPlan> job;
+  for (int i = 0; i < kSections; ++i) {
+    job.push_back(Plan(i));
+    if (i == 20) {
+      SectionPlan empty;
+      empty.kind = job.back().kind;
+      empty.sequence = job.back().sequence;
+      empty.appended = true;
+      job.push_back(empty);
+    }
+  }
+  return job;
 }
 
 Bytes PreviewBitmap(int k) {
@@ -93,9 +120,15 @@ int WriteJob(const CStringW& path, std::int64_t partSize, int readyPipe) {
   if (write(readyPipe, &ready, 1) != 1) return 12;
   close(readyPipe);
   int preview = 0;
-  for (int i = 0; i < kSections; ++i) {
-    const SectionPlan plan = Plan(i);
-    const int complete = i == kSections - 1 ? 1 : 0;
+  const std::vector<SectionPlan> job = JobPlan();
+  for (std::size_t i = 0; i < job.size(); ++i) {
+    const SectionPlan& plan = job[i];
+    const int complete = i + 1 == job.size() ? 1 : 0;
+    if (plan.appended) {
+      if (spool->EndSection(complete, 10) != 0) return 41;
+      usleep(300);
+      continue;
+    }
     if (plan.sequence) {
       CWriteStrObSequence* writer = nullptr;
       if (spool->BeginSequenceSection(plan.kind, writer) != 0) return 20;
@@ -164,6 +197,8 @@ TEST_P(FollowTest, ReaderSeesEverySectionAndObjectOnce) {
     usleep(100);
   }
 
+  const std::vector<SectionPlan> job = JobPlan();
+  const int sections = static_cast<int>(job.size());
   IReadSectionIterator* it = reader->CreateSectionIterator(0, 0);
   int index = 0;
   int flag = 0;
@@ -178,8 +213,8 @@ TEST_P(FollowTest, ReaderSeesEverySectionAndObjectOnce) {
       usleep(100);
       continue;
     }
-    ASSERT_LT(index, kSections);
-    const SectionPlan plan = Plan(index);
+    ASSERT_LT(index, sections);
+    const SectionPlan& plan = job[static_cast<std::size_t>(index)];
     ASSERT_EQ(info->IsSequence() != 0, plan.sequence) << index;
     if (plan.sequence) {
       std::unique_ptr<CReadStrObSequence> sequence(info->CreateSequence());
@@ -202,7 +237,7 @@ TEST_P(FollowTest, ReaderSeesEverySectionAndObjectOnce) {
     }
     ++index;
   }
-  EXPECT_EQ(index, kSections);
+  EXPECT_EQ(index, sections);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
@@ -221,14 +256,28 @@ TEST_P(FollowTest, ReaderSeesEverySectionAndObjectOnce) {
     ASSERT_EQ(size, static_cast<int>(expected.size()));
     EXPECT_EQ(std::memcmp(bitmap, expected.data(), expected.size()), 0);
   }
+  // Reverse iteration mirrors the forward one, the appended section included.
   IReadSectionIterator* reverse = fresh->CreateSectionIteratorReverse(4, 0);
-  int back = kSections;
+  int back = sections;
   while (IReadSectionInfo* info = reverse->GetNextSection(&flag)) {
+    ASSERT_GT(back, 0);
     --back;
-    EXPECT_EQ(info->IsSequence() != 0, Plan(back).sequence);
+    const SectionPlan& plan = job[static_cast<std::size_t>(back)];
+    EXPECT_EQ(info->IsSequence() != 0, plan.sequence) << back;
+    if (!plan.sequence) {
+      CReadByteStream* stream = nullptr;
+      info->GetByteStream(stream);
+      ASSERT_NE(stream, nullptr);
+      EXPECT_EQ(stream->GetSize(), plan.raw.size()) << back;
+    }
   }
   EXPECT_EQ(back, 0);
   EXPECT_EQ(fresh->GetError(), 0);
+  if (GetParam() > 0) {
+    // The job ended on a part boundary and still ended cleanly above.
+    const Bytes main = kvxtest::ReadFile(folder_.Path("follow.kvl"));
+    EXPECT_EQ(kvxtest::Fixed64At(main, 64) % static_cast<std::uint64_t>(GetParam()), 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PartSizes, FollowTest, ::testing::Values(std::int64_t{0}, std::int64_t{4096}),

@@ -1,4 +1,4 @@
-// Four places where the plain writer and reader algorithms lose or misread
+// Four places where the original writer and reader of this format lose or misread
 // data, each shown with its scenario read back completely and correctly.
 // (The two-process versions of the growing-job scenarios are in
 // spool_follow_test.cpp.)
@@ -151,7 +151,7 @@ TEST_F(FormatFaultTest, PreviewAfterTheLastSectionEndsTheJobCleanly) {
 }
 
 TEST_F(FormatFaultTest, OldFileWhoseLinkLandsOnAPreviewReadsCorrectly) {
-  // Laid out as the plain writer did: the first section's next link points
+  // Laid out as the original writer did: the first section's next link points
   // at the preview, the second section follows the preview.
   OldFileBuilder file(6);
   const std::uint64_t table = file.AppendRaw(std::string(32, '\0'));
@@ -177,7 +177,7 @@ TEST_F(FormatFaultTest, OldFileWhoseLinkLandsOnAPreviewReadsCorrectly) {
 }
 
 TEST_F(FormatFaultTest, JobsWithoutItemsAfterSectionsAreUnchanged) {
-  // Items before the first section only: every link is the plain one.
+  // Items before the first section only: every link is what the original writer wrote.
   {
     auto spool = NewContainer();
     ASSERT_EQ(spool->Create(path_, L"n"), 0);
