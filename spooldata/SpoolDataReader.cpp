@@ -452,11 +452,17 @@ IReadSectionInfo* CSpoolDataImp::StepSectionLocked(SectionIteratorState& state, 
   } else if (state.linkPending && state.origin != 0) {
     // The link was not yet available when it was read: the writer may have
     // stored an item there since and moved the link past it.
+    // The caller may still be reading the section returned last: its file
+    // and position stay as they are.
+    const std::uint64_t part = m_nCurrentPart;
+    const std::uint64_t position = CurrentPosition();
     SectionHeader origin;
     if (ReadSectionHeaderAt(state.origin, origin, nullptr) == 0 && origin.marker == kSectionMarker &&
         origin.next > state.origin) {
       state.candidate = origin.next;
     }
+    SelectReadPart(part);
+    SeekCurrent(position);
   }
   std::uint64_t offset = state.candidate;
 

@@ -162,6 +162,26 @@ TEST_F(SpoolDamageTest, EveryTruncationFailsCleanly) {
   }
 }
 
+// Every byte set to 0x00 and to 0xFF in turn: whatever the reader makes of
+// it, it ends with a result, an error code or a string exception (ReadEverything
+// lets anything else through, such as std::bad_alloc from a huge allocation).
+TEST_F(SpoolDamageTest, EveryByteOverwrittenIsHandled) {
+  WriteJob();
+  const Bytes whole = kvxtest::ReadFile(folder_.Path("job.kvl"));
+  const auto damaged = folder_.Path("damaged.kvl");
+  int failures = 0;
+  for (std::size_t at = 0; at < whole.size(); ++at) {
+    for (unsigned char value : {0x00, 0xFF}) {
+      if (whole[at] == value) continue;
+      Bytes bytes = whole;
+      bytes[at] = value;
+      kvxtest::WriteFile(damaged, bytes);
+      EXPECT_NO_THROW(failures += ReadEverything(folder_.WidePath("damaged.kvl")).failed ? 1 : 0) << at;
+    }
+  }
+  EXPECT_GT(failures, 0);
+}
+
 // One damaging change of the intact job, found from its header.
 struct DamageCase {
   const char* name;
