@@ -6,11 +6,12 @@
 // and a full run is flushed at once. Runs end on kAlignment boundaries. A
 // write of kDirectSize bytes or more goes to the file in one call together
 // with the run in front of it, up to an alignment boundary, without being
-// copied. Writes the file sees thus end on alignment boundaries, which keeps
-// large pages in the page cache and reading the file back fast. The
-// owner decides when buffered bytes must be in the file (the spool
-// container flushes every open file before it publishes a header), so a
-// buffered byte is never visible to another process before that.
+// copied. The large writes that the file sees thus end on alignment
+// boundaries, which keeps large pages in the page cache and reading the file
+// back fast. Buffered bytes reach the file when a run fills up or when the
+// owner flushes: the spool container flushes every open file before it
+// publishes a header, so every byte below a published end of data is in the
+// file before the header that publishes it.
 //
 // Reads are served from a cache of up to kBufferSize bytes; reads of
 // kDirectSize bytes or more go straight to the caller's buffer. The cache holds
