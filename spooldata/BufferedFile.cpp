@@ -60,7 +60,7 @@ std::uint64_t CBufferedFile::RunLimit() const {
 }
 
 void CBufferedFile::AppendToRun(std::uint64_t position, const unsigned char* in, std::size_t count) {
-  if (!writeBuffer_) writeBuffer_ = std::make_unique<unsigned char[]>(kBufferSize);
+  if (!writeBuffer_) writeBuffer_ = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
   while (count > 0) {
     const std::uint64_t limit = RunLimit();
     const std::size_t at = static_cast<std::size_t>(position - writeStart_);
@@ -145,7 +145,7 @@ std::size_t CBufferedFile::ReadAt(std::uint64_t position, void* buffer, std::siz
   // Large reads go straight to the caller's buffer, also when the cache held
   // their first bytes: the reads after them then start past the cache.
   if (count >= kDirectSize) return done + ReadFromFile(position, out + done, rest);
-  if (!cache_) cache_ = std::make_unique<unsigned char[]>(kBufferSize);
+  if (!cache_) cache_ = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
   cacheLength_ = 0;
   const std::size_t got = ReadFromFile(position, cache_.get(), kBufferSize);
   cacheStart_ = position;
