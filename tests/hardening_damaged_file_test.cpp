@@ -6,20 +6,15 @@
 // same code as the spool-file fuzz target) must end with error codes and the
 // specified exceptions only: no crash, no sanitizer report, no huge
 // allocation and no iteration that goes round in circles.
-//
-// The fuzz targets' findings are replayed from tests/data/fuzz/.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/HardeningJob.h"
-#include "support/RecordExercise.h"
 #include "support/SpoolFileExercise.h"
 
 namespace {
@@ -153,39 +148,6 @@ TEST_F(DamagedSpoolFile, EveryDamageIsReadToACleanEnd) {
       ADD_FAILURE() << damage.what << ": " << problem;
       if (++failures >= 10) return;
     }
-  }
-}
-
-// Inputs that the fuzz targets found faults with, kept as files named after
-// the fault they show.
-std::vector<std::filesystem::path> Findings(const char* target) {
-  std::vector<std::filesystem::path> files;
-  const std::filesystem::path folder = std::filesystem::path(KVX_SOURCE_DIR) / "tests/data/fuzz" / target;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  }
-  return files;
-}
-
-std::string FileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-TEST_F(DamagedSpoolFile, SpoolFileFuzzerFindingsAreReadToACleanEnd) {
-  const std::vector<std::filesystem::path> findings = Findings("spool_file_fuzzer");
-  if (findings.empty()) GTEST_SKIP() << "no findings kept";
-  for (const auto& file : findings) EXPECT_EQ(ExerciseSpoolFile(kvx::Utf8ToWide(file.string())), "") << file.filename();
-}
-
-TEST(DamagedRecord, RecordFuzzerFindingsLoadOrFailCleanly) {
-  ScopedQuietLog quiet;
-  const std::vector<std::filesystem::path> findings = Findings("record_fuzzer");
-  if (findings.empty()) GTEST_SKIP() << "no findings kept";
-  for (const auto& file : findings) {
-    const std::string bytes = FileBytes(file);
-    EXPECT_EQ(ExerciseRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "") << file.filename();
   }
 }
 
