@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "FuzzEnvironment.h"
+#include "support/RecordExercise.h"
 
 namespace fs = std::filesystem;
 
@@ -222,48 +223,6 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
   if (!out) throw SeedError("cannot write " + file.string());
 }
 
-// A record seed: the class's index in the list, then the record after its
-// class name.
-void WriteRecordSeed(const fs::path& file, size_t index, CStrOb& object) {
-  CWriteStringStream saved;
-  object.Save(&saved);
-  const std::string& record = saved.Data().str();
-  uint32_t nameLength = 0;
-  if (record.size() >= 4) std::memcpy(&nameLength, record.data(), 4);
-  const size_t skip = std::min<size_t>(record.size(), 4 + static_cast<size_t>(nameLength));
-  WriteBytes(file, std::string(1, static_cast<char>(index)) + record.substr(skip));
-}
-
-// Sets every described field to a value that differs from the default.
-void FillFields(CStrOb& object) {
-  for (kvx::FieldValue field : kvx::DumpFields(object)) {
-    switch (field.type) {
-      case kvx::FieldType::Byte:
-      case kvx::FieldType::Int:
-      case kvx::FieldType::UInt:
-        field.value = std::int64_t{1};
-        break;
-      case kvx::FieldType::Double:
-        field.value = 1.5;
-        break;
-      case kvx::FieldType::StringA:
-      case kvx::FieldType::StringW:
-        field.value = std::string("seed");
-        break;
-      case kvx::FieldType::Block:
-      case kvx::FieldType::HexBytes: {
-        auto bytes = std::get<std::vector<std::uint8_t>>(field.value);
-        if (bytes.empty()) bytes.assign(3, 0);
-        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i + 1);
-        field.value = bytes;
-        break;
-      }
-    }
-    std::string ignored;
-    kvx::SetField(object, field.name, field, &ignored);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -295,9 +254,9 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < classes.size() && i < 256; ++i) {
       const std::string name = classes[i]->m_lpszClassName;
       std::unique_ptr<CStrOb> object(static_cast<CStrOb*>(classes[i]->CreateObject()));
-      WriteRecordSeed(records / (name + "-default"), i, *object);
-      FillFields(*object);
-      WriteRecordSeed(records / (name + "-filled"), i, *object);
+      WriteBytes(records / (name + "-default"), kvx::hardening::RecordInput(i, *object));
+      kvx::hardening::FillFields(*object);
+      WriteBytes(records / (name + "-filled"), kvx::hardening::RecordInput(i, *object));
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_seeds: %s\n", error.what());

@@ -6,7 +6,10 @@
 #include <kvxspooldata/spooldata/StrOb.h>
 #include <kvxspooldata/spooldata/StreamObjectClasses.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace kvx::hardening {
@@ -25,7 +28,8 @@ CStringA Saved(CStrOb& object) {
 
 }  // namespace
 
-std::string ExerciseRecord(const std::uint8_t* data, std::size_t size) {
+std::string ExerciseRecord(const std::uint8_t* data, std::size_t size, bool* loaded) {
+  if (loaded) *loaded = false;
   EnsureStreamObjectClassesLinked();
   const auto& classes = StreamObjectClasses();
   if (size == 0 || classes.empty()) return "";
@@ -42,6 +46,7 @@ std::string ExerciseRecord(const std::uint8_t* data, std::size_t size) {
   } catch (const CStringW&) {
     return "";  // a layout version newer than the class
   }
+  if (loaded) *loaded = true;
 
   object->NeedsPortCommunication();
   object->NeedsStatusCommunication();
@@ -75,6 +80,43 @@ std::string ExerciseRecord(const std::uint8_t* data, std::size_t size) {
   }
   if (Saved(*copy) != saved) return name + ": a saved record loads to a different object";
   return "";
+}
+
+std::string RecordInput(std::size_t classIndex, CStrOb& object) {
+  const std::string record = Saved(object).str();
+  std::uint32_t nameLength = 0;
+  if (record.size() >= 4) std::memcpy(&nameLength, record.data(), 4);
+  const std::size_t skip = std::min<std::size_t>(record.size(), 4 + static_cast<std::size_t>(nameLength));
+  return std::string(1, static_cast<char>(classIndex)) + record.substr(skip);
+}
+
+void FillFields(CStrOb& object) {
+  for (FieldValue field : DumpFields(object)) {
+    switch (field.type) {
+      case FieldType::Byte:
+      case FieldType::Int:
+      case FieldType::UInt:
+        field.value = std::int64_t{1};
+        break;
+      case FieldType::Double:
+        field.value = 1.5;
+        break;
+      case FieldType::StringA:
+      case FieldType::StringW:
+        field.value = std::string("seed");
+        break;
+      case FieldType::Block:
+      case FieldType::HexBytes: {
+        auto bytes = std::get<std::vector<std::uint8_t>>(field.value);
+        if (bytes.empty()) bytes.assign(3, 0);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i + 1);
+        field.value = bytes;
+        break;
+      }
+    }
+    std::string ignored;
+    SetField(object, field.name, field, &ignored);
+  }
 }
 
 }  // namespace kvx::hardening

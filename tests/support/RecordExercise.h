@@ -7,13 +7,24 @@
 #include <cstdint>
 #include <string>
 
+class CStrOb;
+
 namespace kvx::hardening {
 
 // The first byte picks a class of kvx::StreamObjectClasses(), the rest is its
 // record after the class name. Only the exceptions that Load is specified to
 // throw are caught. When the record loads, the object's raw printer data,
 // field dump and device queries are used, and its saved record must load back
-// to the same saved bytes. Returns "" or what went wrong.
-std::string ExerciseRecord(const std::uint8_t* data, std::size_t size);
+// to the same saved bytes. Returns "" or what went wrong; *loaded, when
+// given, tells whether the record loaded.
+std::string ExerciseRecord(const std::uint8_t* data, std::size_t size, bool* loaded = nullptr);
+
+// An input for ExerciseRecord: the class's index in kvx::StreamObjectClasses()
+// as one byte, then the object's saved record after its class name.
+std::string RecordInput(std::size_t classIndex, CStrOb& object);
+
+// Sets every described field of object to a value other than its default
+// (numbers 1, text "seed", bytes 1, 2, 3, ...).
+void FillFields(CStrOb& object);
 
 }  // namespace kvx::hardening
