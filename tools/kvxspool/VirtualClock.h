@@ -16,6 +16,7 @@ class VirtualClock : public kvx::IClock {
   using SleepListener = std::function<void(DWORD milliseconds)>;
 
   std::uint64_t NowMilliseconds() override { return now_; }
+  std::uint64_t NowMillisecondsConst() const { return now_; }
   void Sleep(DWORD milliseconds) override {
     now_ += milliseconds;
     if (listener_) listener_(milliseconds);
