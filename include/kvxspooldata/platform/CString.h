@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,7 @@ class CStringT {
 
   CStringT() = default;
   CStringT(const Ch* text) : s_(text ? text : EmptyLiteral()) {}  // NOLINT
-  CStringT(const Ch* text, int length) : s_(text, text ? static_cast<size_t>(length) : 0) {}
+  CStringT(const Ch* text, int length) : s_(text, text && length > 0 ? static_cast<size_t>(length) : 0) {}
   CStringT(Ch ch, int repeat = 1) : s_(static_cast<size_t>(repeat > 0 ? repeat : 0), ch) {}  // NOLINT
   CStringT(const StdString& s) : s_(s) {}  // NOLINT
   CStringT(StdString&& s) : s_(std::move(s)) {}  // NOLINT
@@ -148,6 +149,9 @@ using CString = CStringW;
 
 extern template class CStringT<char>;
 extern template class CStringT<wchar_t>;
+
+// Writes the text as UTF-8 (for logs and test messages).
+std::ostream& operator<<(std::ostream& out, const CStringW& text);
 
 namespace kvx {
 // UTF-8 <-> wide text. Malformed UTF-8 becomes U+FFFD; a UTF-16 surrogate

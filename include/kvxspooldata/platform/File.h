@@ -97,7 +97,10 @@ class CFile {
 
   // Byte-range locks held by this open file. A range held through another
   // open of the same file, in this process or another, makes LockRange throw
-  // with cause lockViolation at once (it does not wait).
+  // with cause lockViolation at once (it does not wait). A file opened only
+  // for reading takes a shared lock: it excludes the locks of files opened
+  // for writing, but not those of other read-only opens. An empty range
+  // (count 0) locks nothing.
   virtual void LockRange(ULONGLONG position, ULONGLONG count);
   virtual void UnlockRange(ULONGLONG position, ULONGLONG count);
 
@@ -109,9 +112,13 @@ class CFile {
   static bool Exists(const wchar_t* path);
 
  private:
+  void CheckOpen() const;
+  void SetLock(ULONGLONG position, ULONGLONG count, int type);
   [[noreturn]] void ThrowErrno(int osError) const;
+  [[noreturn]] void ThrowCause(int cause, int osError) const;
 
   int fd_ = -1;
+  bool writable_ = false;  // opened for writing: locks are exclusive
   ULONGLONG position_ = 0;
   CStringW path_;
 };

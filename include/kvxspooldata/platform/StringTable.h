@@ -1,6 +1,6 @@
 // The library's string table (IDs 20736 to 20876) by language. English is
 // built in; other languages are read from resource files
-// (resources/strings.<lang>.json) on first use. A string that a language
+// (resources/strings/<lang>.json) on first use. A string that a language
 // lacks falls back to English.
 #pragma once
 
@@ -22,8 +22,10 @@ const std::vector<CStringW>& ResourceLanguages();
 bool SetResourceLanguage(const CStringW& tag);
 CStringW ResourceLanguage();
 
-// The folder that holds the resource files; default: the build's resource
-// folder, or $KVX_RESOURCE_DIR when set.
+// The folder that holds the resource files (the string tables are in its
+// subfolder "strings"): the folder set here, else $KVX_RESOURCE_DIR, else
+// the installed resource folder when it exists, else the build's one.
+// Setting it drops the tables read so far.
 void SetResourceFolder(const CStringW& folder);
 CStringW ResourceFolder();
 

@@ -11,8 +11,12 @@
 // Escapes: a backslash and exactly three octal digits give one byte (values
 // above 0377 keep their low eight bits); "\x" and exactly two hexadecimal
 // digits give one byte; "\n" gives a line feed. Anything else, including a
-// backslash that starts no complete escape, is copied unchanged. The result
-// may hold zero bytes.
+// backslash that starts no complete escape, is copied unchanged and scanning
+// goes on with the character after it (so the text \\ stays two
+// backslashes, and the text \\033 gives a backslash and 0x1B). The result
+// may hold zero bytes; its length counts them. preProcess(const CStringA&)
+// reads the whole string, zero bytes included; the const char* forms stop at
+// the first zero byte.
 void preProcess(CStringA& out, const char* text);
 CStringA preProcess(const char* text);
 CStringA preProcess(const CStringA& text);

@@ -1,0 +1,260 @@
+// CFile on a POSIX descriptor. The object keeps the file position itself and
+// reads and writes with pread/pwrite, so the descriptor's own offset is never
+// used. Every system call goes through kvx::SysCalls(), where tests can make
+// any of them fail.
+//
+// Byte-range locks are open-file-description locks (F_OFD_SETLK), not the
+// classic POSIX record locks (F_SETLK). Classic locks belong to the process:
+// a second open of the same file in the same process does not conflict with
+// them, and closing ANY descriptor of the file in the process silently drops
+// all of the process's locks on it, including those taken through other
+// descriptors. The spool container opens the same file more than once (main
+// file, part files, readers and writers in one process during tests and in
+// hosts that read a job while writing it), so classic locks would neither
+// exclude nor survive. An OFD lock belongs to the open file description made
+// by one open(): it conflicts with locks of every other open, in this process
+// or another, and it is released only when that description is closed (or
+// explicitly unlocked). That is the behaviour of a Windows file lock.
+//
+// A file opened for writing takes exclusive (write) locks. A file opened only
+// for reading cannot take a write lock, so it takes a shared (read) lock:
+// it excludes every writer's lock on the range, while two readers may hold
+// the range together, which is all that readers of a spool header need.
+#include <kvxspooldata/platform/File.h>
+#include <kvxspooldata/platform/FileSysCalls.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr ULONGLONG kMaxOffset = static_cast<ULONGLONG>(std::numeric_limits<off_t>::max());
+
+// The cause of a failed read, write, truncate or sync. EINVAL means a bad
+// argument here, not a bad path.
+int IoCause(int osError) {
+  return osError == EINVAL ? static_cast<int>(CFileException::genericException)
+                           : CFileException::OsErrorToCause(osError);
+}
+
+}  // namespace
+
+CFile::CFile(const wchar_t* path, UINT flags) {
+  CFileException error;
+  if (!Open(path, flags, &error)) throw error;
+}
+
+CFile::~CFile() { CFile::Abort(); }
+
+BOOL CFile::Open(const wchar_t* path, UINT flags, CFileException* error) {
+  if (IsOpen()) Abort();
+  position_ = 0;
+  path_ = path;
+  if (path_.IsEmpty()) {
+    if (error) *error = CFileException(CFileException::badPath, ENOENT, path_);
+    return FALSE;
+  }
+  int openFlags = O_CLOEXEC;
+  switch (flags & 0x3) {
+    case modeRead: openFlags |= O_RDONLY; break;
+    case modeWrite: openFlags |= O_WRONLY; break;
+    default: openFlags |= O_RDWR; break;
+  }
+  if (flags & modeCreate) {
+    openFlags |= O_CREAT;
+    if (!(flags & modeNoTruncate)) openFlags |= O_TRUNC;
+  }
+  const std::string native = kvx::WideToUtf8(path_.view());
+  int fd;
+  do {
+    fd = kvx::SysCalls().open(native.c_str(), openFlags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int osError = errno;
+    if (error) *error = CFileException(CFileException::OsErrorToCause(osError), osError, path_);
+    return FALSE;
+  }
+  fd_ = fd;
+  writable_ = (flags & 0x3) != modeRead;
+  return TRUE;
+}
+
+void CFile::Close() {
+  if (!IsOpen()) return;
+  const int fd = fd_;
+  fd_ = -1;
+  position_ = 0;
+  const CStringW name = path_;
+  path_.Empty();
+  // On Linux the descriptor is gone even when close reports an error
+  // (EINTR included), so it is never closed twice.
+  if (kvx::SysCalls().close(fd) != 0 && errno != EINTR) {
+    const int osError = errno;
+    throw CFileException(IoCause(osError), osError, name);
+  }
+}
+
+void CFile::Abort() {
+  if (!IsOpen()) return;
+  kvx::SysCalls().close(fd_);
+  fd_ = -1;
+  position_ = 0;
+  path_.Empty();
+}
+
+UINT CFile::Read(void* buffer, UINT count) {
+  CheckOpen();
+  if (position_ >= kMaxOffset) return 0;
+  if (count > kMaxOffset - position_) count = static_cast<UINT>(kMaxOffset - position_);
+  auto* out = static_cast<char*>(buffer);
+  UINT total = 0;
+  while (total < count) {
+    const ssize_t got =
+        kvx::SysCalls().pread(fd_, out + total, count - total, static_cast<off_t>(position_ + total));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno);
+    }
+    if (got == 0) break;  // end of file
+    total += static_cast<UINT>(got);
+  }
+  position_ += total;
+  return total;
+}
+
+void CFile::Write(const void* data, UINT count) {
+  CheckOpen();
+  if (count == 0) return;
+  if (count > kMaxOffset - position_) ThrowCause(CFileException::diskFull, EFBIG);
+  const auto* in = static_cast<const char*>(data);
+  UINT total = 0;
+  while (total < count) {
+    const ssize_t put =
+        kvx::SysCalls().pwrite(fd_, in + total, count - total, static_cast<off_t>(position_ + total));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno);
+    }
+    // A write that makes no progress and reports no error would loop for
+    // ever; the file system has no room for the data.
+    if (put == 0) ThrowCause(CFileException::diskFull, ENOSPC);
+    total += static_cast<UINT>(put);
+  }
+  position_ += total;
+}
+
+ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
+  CheckOpen();
+  LONGLONG base = 0;
+  switch (from) {
+    case begin: base = 0; break;
+    case current: base = static_cast<LONGLONG>(position_); break;
+    case end: base = static_cast<LONGLONG>(GetLength()); break;
+    default: ThrowCause(CFileException::badSeek, EINVAL);
+  }
+  if (offset > 0 && base > std::numeric_limits<LONGLONG>::max() - offset) {
+    ThrowCause(CFileException::badSeek, EOVERFLOW);
+  }
+  const LONGLONG target = base + offset;
+  if (target < 0) ThrowCause(CFileException::badSeek, EINVAL);
+  position_ = static_cast<ULONGLONG>(target);
+  return position_;
+}
+
+ULONGLONG CFile::GetPosition() const {
+  CheckOpen();
+  return position_;
+}
+
+ULONGLONG CFile::GetLength() const {
+  CheckOpen();
+  const off_t size = kvx::SysCalls().file_size(fd_);
+  if (size < 0) ThrowErrno(errno);
+  return static_cast<ULONGLONG>(size);
+}
+
+// As on Windows, the position moves to the new end of the file.
+void CFile::SetLength(ULONGLONG length) {
+  CheckOpen();
+  if (length > kMaxOffset) ThrowCause(CFileException::diskFull, EFBIG);
+  int result;
+  do {
+    result = kvx::SysCalls().ftruncate(fd_, static_cast<off_t>(length));
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) ThrowErrno(errno);
+  position_ = length;
+}
+
+void CFile::Flush() {
+  CheckOpen();
+  int result;
+  do {
+    result = kvx::SysCalls().fsync(fd_);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) ThrowErrno(errno);
+}
+
+void CFile::LockRange(ULONGLONG position, ULONGLONG count) { SetLock(position, count, writable_ ? F_WRLCK : F_RDLCK); }
+
+void CFile::UnlockRange(ULONGLONG position, ULONGLONG count) { SetLock(position, count, F_UNLCK); }
+
+void CFile::SetLock(ULONGLONG position, ULONGLONG count, int type) {
+  CheckOpen();
+  // A length of 0 would mean "to the end of the file and beyond" to fcntl;
+  // an empty range locks nothing.
+  if (count == 0) return;
+  if (position > kMaxOffset || count > kMaxOffset - position) ThrowCause(CFileException::genericException, EINVAL);
+  struct flock lock {};
+  lock.l_type = static_cast<short>(type);
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(position);
+  lock.l_len = static_cast<off_t>(count);
+  lock.l_pid = 0;  // required for OFD locks
+  int result;
+  do {
+    result = kvx::SysCalls().fcntl_lock(fd_, F_OFD_SETLK, &lock);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    const int osError = errno;
+    if (osError == EAGAIN || osError == EACCES) ThrowCause(CFileException::lockViolation, osError);
+    ThrowErrno(osError);
+  }
+}
+
+CStringW CFile::GetFileName() const {
+  const int slash = path_.ReverseFind(L'/');
+  return slash < 0 ? path_ : path_.Mid(slash + 1);
+}
+
+void CFile::Remove(const wchar_t* path) {
+  const CStringW name(path);
+  const std::string native = kvx::WideToUtf8(name.view());
+  if (name.IsEmpty() || kvx::SysCalls().unlink(native.c_str()) != 0) {
+    const int osError = name.IsEmpty() ? ENOENT : errno;
+    throw CFileException(CFileException::OsErrorToCause(osError), osError, name);
+  }
+}
+
+// O_PATH opens a name without asking for read or write permission, so this
+// reports whether the name exists, whatever it may be.
+bool CFile::Exists(const wchar_t* path) {
+  if (!path || !*path) return false;
+  const std::string native = kvx::WideToUtf8(path);
+  const int fd = kvx::SysCalls().open(native.c_str(), O_PATH | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  kvx::SysCalls().close(fd);
+  return true;
+}
+
+void CFile::CheckOpen() const {
+  if (!IsOpen()) throw CFileException(CFileException::invalidFile, EBADF, path_);
+}
+
+void CFile::ThrowErrno(int osError) const { throw CFileException(IoCause(osError), osError, path_); }
+
+void CFile::ThrowCause(int cause, int osError) const { throw CFileException(cause, osError, path_); }

@@ -1,0 +1,41 @@
+// The real system calls behind CFile, and the table through which CFile
+// reaches them.
+#include <kvxspooldata/platform/FileSysCalls.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvx {
+namespace {
+
+int RealOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int RealClose(int fd) { return ::close(fd); }
+ssize_t RealPread(int fd, void* buffer, size_t count, off_t offset) { return ::pread(fd, buffer, count, offset); }
+ssize_t RealPwrite(int fd, const void* data, size_t count, off_t offset) {
+  return ::pwrite(fd, data, count, offset);
+}
+int RealFcntlLock(int fd, int command, struct flock* lock) { return ::fcntl(fd, command, lock); }
+int RealFtruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+off_t RealFileSize(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return -1;
+  return info.st_size;
+}
+int RealFsync(int fd) { return ::fsync(fd); }
+int RealUnlink(const char* path) { return ::unlink(path); }
+
+}  // namespace
+
+const FileSysCalls& RealSysCalls() {
+  static const FileSysCalls real = {RealOpen,      RealClose,    RealPread, RealPwrite, RealFcntlLock,
+                                    RealFtruncate, RealFileSize, RealFsync, RealUnlink};
+  return real;
+}
+
+FileSysCalls& SysCalls() {
+  static FileSysCalls current = RealSysCalls();
+  return current;
+}
+
+}  // namespace kvx

@@ -1,0 +1,153 @@
+// Command texts to bytes, and the check of stored printf templates.
+
+#include <kvxspooldata/services/CommandText.h>
+
+#include <cstddef>
+#include <string>
+
+namespace {
+
+bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+
+// The value of a hexadecimal digit, or -1.
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Expands the escapes of text into bytes. Every look-ahead is checked against
+// the end of text, so an escape cut short at the end is copied as it is.
+std::string ExpandEscapes(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const char c = text[i];
+    if (c != '\\' || i + 1 >= n) {
+      bytes.push_back(c);
+      ++i;
+      continue;
+    }
+    const char next = text[i + 1];
+    if (i + 3 < n && IsOctalDigit(next) && IsOctalDigit(text[i + 2]) && IsOctalDigit(text[i + 3])) {
+      // Three octal digits reach up to 0777; the byte keeps the low eight bits.
+      const unsigned value = static_cast<unsigned>((next - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+      bytes.push_back(static_cast<char>(value & 0xFFu));
+      i += 4;
+    } else if (next == 'x' && i + 3 < n && HexDigitValue(text[i + 2]) >= 0 && HexDigitValue(text[i + 3]) >= 0) {
+      bytes.push_back(static_cast<char>(HexDigitValue(text[i + 2]) * 16 + HexDigitValue(text[i + 3])));
+      i += 4;
+    } else if (next == 'n') {
+      bytes.push_back('\n');
+      i += 2;
+    } else {
+      // No complete escape starts here: the backslash is an ordinary
+      // character and scanning goes on with the character after it.
+      bytes.push_back(c);
+      ++i;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void preProcess(CStringA& out, const char* text) {
+  out = CStringA(ExpandEscapes(text ? std::string_view(text) : std::string_view()));
+}
+
+CStringA preProcess(const char* text) {
+  CStringA out;
+  preProcess(out, text);
+  return out;
+}
+
+CStringA preProcess(const CStringA& text) { return CStringA(ExpandEscapes(text.view())); }
+
+namespace kvx {
+namespace {
+
+template <class Ch>
+bool IsAsciiDigit(Ch c) {
+  return c >= Ch('0') && c <= Ch('9');
+}
+
+template <class Ch>
+bool IsOneOf(Ch c, const char* set) {
+  for (; *set; ++set) {
+    if (c == static_cast<Ch>(*set)) return true;
+  }
+  return false;
+}
+
+// The argument class ('d', 'f' or 's') that a conversion character takes,
+// or 0 for a conversion this library never supplies.
+template <class Ch>
+char ArgumentClass(Ch conversion) {
+  if (IsOneOf(conversion, "diouxXc")) return 'd';
+  if (IsOneOf(conversion, "fFeEgG")) return 'f';
+  if (conversion == Ch('s')) return 's';
+  return 0;
+}
+
+template <class Ch>
+bool CheckTemplate(std::basic_string_view<Ch> format, std::string_view expected) {
+  for (char e : expected) {
+    if (e != 'd' && e != 'f' && e != 's') return false;
+  }
+  std::size_t used = 0;
+  const std::size_t n = format.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (format[i] != Ch('%')) {
+      ++i;
+      continue;
+    }
+    ++i;
+    if (i >= n) return false;  // a lone '%' at the end
+    if (format[i] == Ch('%')) {
+      ++i;
+      continue;
+    }
+    while (i < n && IsOneOf(format[i], "-+ #0")) ++i;
+    // Width. Digits followed by '$' would be a positional argument.
+    while (i < n && IsAsciiDigit(format[i])) ++i;
+    if (i < n && (format[i] == Ch('$') || format[i] == Ch('*'))) return false;
+    if (i < n && format[i] == Ch('.')) {
+      ++i;
+      if (i < n && format[i] == Ch('*')) return false;
+      while (i < n && IsAsciiDigit(format[i])) ++i;
+    }
+    // Length modifiers: only 'h' and "hh" keep the argument an int.
+    int shorts = 0;
+    while (i < n && format[i] == Ch('h')) {
+      ++shorts;
+      ++i;
+    }
+    if (i >= n) return false;
+    const Ch conversion = format[i];
+    ++i;
+    const char kind = ArgumentClass(conversion);
+    if (kind == 0) return false;  // unknown conversions, 'n', 'p', length modifiers l, ll, j, z, t, L, q
+    if (shorts > 2) return false;
+    if (shorts > 0 && (kind != 'd' || conversion == Ch('c'))) return false;
+    if (used >= expected.size() || expected[used] != kind) return false;
+    ++used;
+  }
+  return used == expected.size();
+}
+
+}  // namespace
+
+bool CheckFormatTemplate(std::string_view format, std::string_view expected) {
+  return CheckTemplate<char>(format, expected);
+}
+
+bool CheckFormatTemplate(std::wstring_view format, std::string_view expected) {
+  return CheckTemplate<wchar_t>(format, expected);
+}
+
+}  // namespace kvx

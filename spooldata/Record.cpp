@@ -1,0 +1,238 @@
+// Saving, loading, copying and dumping a stream object from its record
+// description.
+#include <kvxspooldata/services/StringServices.h>
+#include <kvxspooldata/spooldata/StrOb.h>
+
+#include <cstring>
+#include <limits>
+
+#include "spooldata/RecordVisitors.h"
+
+namespace kvx {
+
+const char* FieldTypeName(FieldType type) {
+  switch (type) {
+    case FieldType::Byte: return "byte";
+    case FieldType::Int: return "int";
+    case FieldType::UInt: return "uint";
+    case FieldType::Double: return "double";
+    case FieldType::StringA: return "stringA";
+    case FieldType::StringW: return "stringW";
+    case FieldType::Block: return "block";
+    case FieldType::HexBytes: return "hex";
+  }
+  return "?";
+}
+
+// --- RecordWriter ---------------------------------------------------------
+
+void RecordWriter::Field(const char*, unsigned char& value, int) { *stream_ << value; }
+void RecordWriter::Field(const char*, int& value, int) { *stream_ << value; }
+void RecordWriter::Field(const char*, unsigned int& value, int) { *stream_ << value; }
+void RecordWriter::Field(const char*, double& value, int) { *stream_ << value; }
+void RecordWriter::Field(const char*, CStringA& value, int) { *stream_ << value; }
+void RecordWriter::Field(const char*, CStringW& value, int) { *stream_ << value; }
+
+void RecordWriter::Field(const char*, std::vector<std::uint8_t>& value, int) {
+  CStringA hex;
+  BinToHexStringA(value.data(), value.size(), hex);
+  *stream_ << hex;
+}
+
+void RecordWriter::Block(const char*, void* data, std::size_t size, int) {
+  stream_->WriteBytes(data, static_cast<unsigned int>(size));
+}
+
+// --- RecordReader ---------------------------------------------------------
+
+void RecordReader::Field(const char*, unsigned char& value, int since) {
+  if (Stored(since)) *stream_ >> value;
+}
+void RecordReader::Field(const char*, int& value, int since) {
+  if (Stored(since)) *stream_ >> value;
+}
+void RecordReader::Field(const char*, unsigned int& value, int since) {
+  if (Stored(since)) *stream_ >> value;
+}
+void RecordReader::Field(const char*, double& value, int since) {
+  if (Stored(since)) *stream_ >> value;
+}
+void RecordReader::Field(const char*, CStringA& value, int since) {
+  if (Stored(since)) *stream_ >> value;
+}
+void RecordReader::Field(const char*, CStringW& value, int since) {
+  if (Stored(since)) *stream_ >> value;
+}
+
+void RecordReader::Field(const char*, std::vector<std::uint8_t>& value, int since) {
+  if (!Stored(since)) return;
+  CStringA hex;
+  *stream_ >> hex;
+  std::vector<std::uint8_t> bytes;
+  HexStringAToBin(hex, bytes);
+  value = std::move(bytes);
+}
+
+void RecordReader::Block(const char*, void* data, std::size_t size, int since) {
+  if (!Stored(since)) return;
+  if (size > stream_->BytesLeft()) stream_->FailNotEnoughData(size);
+  stream_->ReadBytes(data, static_cast<unsigned int>(size));
+}
+
+// --- RecordDumper ---------------------------------------------------------
+
+void RecordDumper::Field(const char* name, unsigned char& value, int since) {
+  fields_.push_back({name, FieldType::Byte, since, std::int64_t{value}});
+}
+void RecordDumper::Field(const char* name, int& value, int since) {
+  fields_.push_back({name, FieldType::Int, since, std::int64_t{value}});
+}
+void RecordDumper::Field(const char* name, unsigned int& value, int since) {
+  fields_.push_back({name, FieldType::UInt, since, std::int64_t{value}});
+}
+void RecordDumper::Field(const char* name, double& value, int since) {
+  fields_.push_back({name, FieldType::Double, since, value});
+}
+void RecordDumper::Field(const char* name, CStringA& value, int since) {
+  fields_.push_back({name, FieldType::StringA, since, value.str()});
+}
+void RecordDumper::Field(const char* name, CStringW& value, int since) {
+  fields_.push_back({name, FieldType::StringW, since, WideToUtf8(value.view())});
+}
+void RecordDumper::Field(const char* name, std::vector<std::uint8_t>& value, int since) {
+  fields_.push_back({name, FieldType::HexBytes, since, value});
+}
+void RecordDumper::Block(const char* name, void* data, std::size_t size, int since) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  fields_.push_back({name, FieldType::Block, since, std::vector<std::uint8_t>(bytes, bytes + size)});
+}
+
+// --- RecordAssigner -------------------------------------------------------
+
+RecordAssigner::RecordAssigner(int version, const std::string& name, const FieldValue& value)
+    : version_(version), name_(name), single_(&value) {}
+
+RecordAssigner::RecordAssigner(int version, const std::vector<FieldValue>& values)
+    : version_(version), all_(&values) {}
+
+const FieldValue* RecordAssigner::Take(const char* name) {
+  if (all_) {
+    if (next_ >= all_->size()) {
+      error_ = "record descriptions differ";
+      return nullptr;
+    }
+    return &(*all_)[next_++];
+  }
+  if (found_ || name_ != name) return nullptr;
+  found_ = true;
+  return single_;
+}
+
+template <class Int>
+void RecordAssigner::AssignInteger(const char* name, Int& target) {
+  const FieldValue* v = Take(name);
+  if (!v) return;
+  std::int64_t n;
+  if (const auto* i = std::get_if<std::int64_t>(&v->value)) {
+    n = *i;
+  } else if (const auto* d = std::get_if<double>(&v->value)) {
+    // Whole numbers given as doubles (JSON) are accepted.
+    if (*d != static_cast<double>(static_cast<std::int64_t>(*d))) {
+      error_ = std::string("field ") + name + " takes a whole number";
+      return;
+    }
+    n = static_cast<std::int64_t>(*d);
+  } else {
+    error_ = std::string("field ") + name + " takes a number";
+    return;
+  }
+  if (n < static_cast<std::int64_t>(std::numeric_limits<Int>::min()) ||
+      n > static_cast<std::int64_t>(std::numeric_limits<Int>::max())) {
+    error_ = std::string("value out of range for field ") + name;
+    return;
+  }
+  target = static_cast<Int>(n);
+}
+
+void RecordAssigner::Field(const char* name, unsigned char& value, int) { AssignInteger(name, value); }
+void RecordAssigner::Field(const char* name, int& value, int) { AssignInteger(name, value); }
+void RecordAssigner::Field(const char* name, unsigned int& value, int) { AssignInteger(name, value); }
+
+void RecordAssigner::Field(const char* name, double& value, int) {
+  const FieldValue* v = Take(name);
+  if (!v) return;
+  if (const auto* d = std::get_if<double>(&v->value)) {
+    value = *d;
+  } else if (const auto* i = std::get_if<std::int64_t>(&v->value)) {
+    value = static_cast<double>(*i);
+  } else {
+    error_ = std::string("field ") + name + " takes a number";
+  }
+}
+
+void RecordAssigner::Field(const char* name, CStringA& value, int) {
+  const FieldValue* v = Take(name);
+  if (!v) return;
+  if (const auto* s = std::get_if<std::string>(&v->value)) {
+    value = CStringA(*s);
+  } else {
+    error_ = std::string("field ") + name + " takes text";
+  }
+}
+
+void RecordAssigner::Field(const char* name, CStringW& value, int) {
+  const FieldValue* v = Take(name);
+  if (!v) return;
+  if (const auto* s = std::get_if<std::string>(&v->value)) {
+    value = CStringW(Utf8ToWide(*s));
+  } else {
+    error_ = std::string("field ") + name + " takes text";
+  }
+}
+
+void RecordAssigner::Field(const char* name, std::vector<std::uint8_t>& value, int) {
+  const FieldValue* v = Take(name);
+  if (!v) return;
+  if (const auto* b = std::get_if<std::vector<std::uint8_t>>(&v->value)) {
+    value = *b;
+  } else {
+    error_ = std::string("field ") + name + " takes bytes";
+  }
+}
+
+void RecordAssigner::Block(const char* name, void* data, std::size_t size, int) {
+  const FieldValue* v = Take(name);
+  if (!v) return;
+  const auto* b = std::get_if<std::vector<std::uint8_t>>(&v->value);
+  if (!b) {
+    error_ = std::string("field ") + name + " takes bytes";
+  } else if (b->size() != size) {
+    error_ = std::string("field ") + name + " takes exactly " + std::to_string(size) + " bytes";
+  } else if (size) {
+    std::memcpy(data, b->data(), size);
+  }
+}
+
+// --- Entry points ---------------------------------------------------------
+
+std::vector<FieldValue> DumpFields(CStrOb& object) {
+  RecordDumper dumper(object.RecordVersion());
+  object.DescribeFields(dumper);
+  return std::move(dumper.Fields());
+}
+
+bool SetField(CStrOb& object, const std::string& name, const FieldValue& value, std::string* error) {
+  RecordAssigner assigner(object.RecordVersion(), name, value);
+  object.DescribeFields(assigner);
+  std::string reason = assigner.Error();
+  if (reason.empty() && !assigner.Found()) {
+    reason = std::string("unknown field ") + name + " of " + object.GetRuntimeClass()->m_lpszClassName;
+  }
+  if (!reason.empty()) {
+    if (error) *error = reason;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kvx
