@@ -94,14 +94,34 @@ SpoolSectionHeaderFields JobFile::SectionHeader(IReadSectionInfo& section) {
 bool JobFile::ForEachSection(const IterationOptions& options,
                              const std::function<void(IReadSectionInfo&, const SpoolSectionHeaderFields&)>& visit) {
   IReadSectionIterator* iterator = CreateIterator(options);
+  bool any = false;
+  SpoolSectionHeaderFields last;
   for (;;) {
     int notYetAvailable = 0;
     IReadSectionInfo* section = iterator->GetNextSection(&notYetAvailable);
     if (!section) {
       CheckError();
-      return notYetAvailable == 0;
+      if (notYetAvailable) return false;
+      // The iterator ends quietly where a link names a section it cannot
+      // read; in a whole chain the last link leads to the end of the data
+      // (forward) or to nothing (backward).
+      if (any && options.stopMode == 0) {
+        SpoolFileHeaderFields file = Header();
+        if (!options.reverse && last.next < file.endOfData) {
+          FailJob(path_ + ": damaged or truncated spool file: the section at offset " + std::to_string(last.next) +
+                  " (after the one at " + std::to_string(last.offset) + ") cannot be read");
+        }
+        if (options.reverse && last.previous != 0) {
+          FailJob(path_ + ": damaged or truncated spool file: the section at offset " +
+                  std::to_string(last.previous) + " (before the one at " + std::to_string(last.offset) +
+                  ") cannot be read");
+        }
+      }
+      return true;
     }
-    visit(*section, SectionHeader(*section));
+    last = SectionHeader(*section);
+    any = true;
+    visit(*section, last);
   }
 }
 

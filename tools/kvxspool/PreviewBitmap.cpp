@@ -1,5 +1,7 @@
 #include "PreviewBitmap.h"
 
+#include <kvxspooldata/services/BmpBase.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -56,10 +58,10 @@ std::optional<PreviewBitmap> PreviewBitmap::FromBmpFile(const std::string& path,
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) {
     return fail("unsupported bit count " + std::to_string(bitCount));
   }
-  std::uint64_t colours = header.biClrUsed ? header.biClrUsed : (bitCount <= 8 ? (1u << bitCount) : 0);
-  if (colours > 256) return fail("colour table too large");
-  std::uint64_t paletteBytes = colours * sizeof(RGBQUAD);
-  if (header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER)) paletteBytes += 12;
+  if (header.biClrUsed > 256) return fail("colour table too large");
+  // The colour table counted as the spool file counts it when it stores a
+  // preview.
+  const std::uint64_t paletteBytes = CBmpBase(reinterpret_cast<const BITMAPINFO*>(&header)).PaletteBytes();
   const std::int64_t height = header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight;
   const std::uint64_t imageBytes = RowBytes(header.biWidth, bitCount) * static_cast<std::uint64_t>(height);
   if (imageBytes > kMaxImageBytes) return fail("bitmap too large");

@@ -80,8 +80,10 @@ int RunPrint(const PrintOptions& options) {
     });
     clock = std::make_unique<ScopedClock>(sim->Clock());
   }
-  ScopedPrompt prompt(std::make_shared<ToolPrompt>(ParseAnswer(options.answer), sim ? &sim->Prompts() : nullptr,
-                                                   sim ? &sim->Record() : nullptr, note));
+  auto toolPrompt = std::make_shared<ToolPrompt>(ParseAnswer(options.answer), sim ? &sim->Prompts() : nullptr,
+                                                 sim ? &sim->Record() : nullptr, note);
+  ScopedPrompt prompt(toolPrompt);
+  toolPrompt->SetFallback(prompt.Previous());
 
   OutputStage stage(*port, abort, sim ? &sim->Record() : nullptr, progress);
   try {

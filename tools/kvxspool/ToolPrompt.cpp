@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <iostream>
 
 namespace kvxspool {
 
@@ -38,20 +37,19 @@ ToolPrompt::ToolPrompt(std::optional<PromptAnswer> answer, SimScript* script, Tr
     : answer_(answer), script_(script), transcript_(transcript), note_(std::move(note)) {}
 
 int ToolPrompt::MessageBox(const CStringW& text, const CStringW& caption, UINT type) {
-  std::string message = kvx::WideToUtf8(text.view());
-  std::string title = kvx::WideToUtf8(caption.view());
-  int result = Answer(message, title, type & kButtonMask);
+  int result = Answer(text, caption, type);
   if (transcript_) {
     transcript_->Add(Json{{"call", "MessageBox"},
-                          {"text", message},
-                          {"caption", title},
+                          {"text", kvx::WideToUtf8(text.view())},
+                          {"caption", kvx::WideToUtf8(caption.view())},
                           {"type", type},
                           {"result", result}});
   }
   return result;
 }
 
-int ToolPrompt::Answer(const std::string& text, const std::string& caption, UINT buttons) {
+int ToolPrompt::Answer(const CStringW& text, const CStringW& caption, UINT type) {
+  const UINT buttons = type & kButtonMask;
   if (script_ && script_->Configured()) {
     Json scripted = script_->Next(Json());
     if (scripted.is_number_integer()) return scripted.get<int>();
@@ -59,31 +57,13 @@ int ToolPrompt::Answer(const std::string& text, const std::string& caption, UINT
     return ButtonAnswer(word == "ok" || word == "yes" ? PromptAnswer::Ok : PromptAnswer::Cancel, buttons);
   }
   if (answer_) return ButtonAnswer(*answer_, buttons);
-  if (::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO)) return AskTerminal(text, caption, buttons);
-  if (note_) note_("prompt \"" + text + "\": no one to answer; cancelled (use --answer ok|cancel)");
+  bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+  if (!interactive && note_ && buttons != kvx::MB_OK) {
+    note_("prompt \"" + kvx::WideToUtf8(text.view()) + "\": nobody to answer it; answered " +
+          (buttons == kvx::MB_YESNO ? "No" : "Cancel") + " (use --answer ok|cancel)");
+  }
+  if (fallback_) return fallback_->MessageBox(text, caption, type);
   return ButtonAnswer(PromptAnswer::Cancel, buttons);
-}
-
-int ToolPrompt::AskTerminal(const std::string& text, const std::string& caption, UINT buttons) {
-  std::string title = caption.empty() ? std::string() : "[" + caption + "] ";
-  if (note_) note_(title + text);
-  if (buttons == kvx::MB_OK) {
-    std::cerr << "Press Enter to continue. " << std::flush;
-    std::string line;
-    std::getline(std::cin, line);
-    return kvx::IDOK;
-  }
-  const char* question = buttons == kvx::MB_YESNO ? "Yes or No? [y/n] " : "OK or Cancel? [o/c] ";
-  for (;;) {
-    std::cerr << question << std::flush;
-    std::string line;
-    if (!std::getline(std::cin, line)) return ButtonAnswer(PromptAnswer::Cancel, buttons);
-    std::string word = Lower(line);
-    if (word == "o" || word == "ok" || word == "y" || word == "yes") return ButtonAnswer(PromptAnswer::Ok, buttons);
-    if (word == "c" || word == "cancel" || word == "n" || word == "no") {
-      return ButtonAnswer(PromptAnswer::Cancel, buttons);
-    }
-  }
 }
 
 }  // namespace kvxspool

@@ -1,7 +1,7 @@
 // The user prompts of a print (the stream objects' message boxes). The
 // answer comes from, in this order: the virtual printer's "prompts" script,
-// --answer, the user at a terminal; with none of these the prompt is
-// answered Cancel, which stops the job, and a note says so.
+// --answer, the library's own prompt (which asks the user at a terminal and
+// otherwise gives the answer that stops the job; a note then says so).
 #pragma once
 
 #include "SimScript.h"
@@ -10,6 +10,7 @@
 #include <kvxspooldata/platform/Host.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,12 +24,15 @@ class ToolPrompt : public kvx::IPrompt {
   ToolPrompt(std::optional<PromptAnswer> answer, SimScript* script, Transcript* transcript,
              std::function<void(const std::string&)> note);
 
+  // The prompt that asks when neither script nor --answer does.
+  void SetFallback(std::shared_ptr<kvx::IPrompt> fallback) { fallback_ = std::move(fallback); }
+
   int MessageBox(const CStringW& text, const CStringW& caption, UINT type) override;
 
  private:
-  int Answer(const std::string& text, const std::string& caption, UINT buttons);
-  int AskTerminal(const std::string& text, const std::string& caption, UINT buttons);
+  int Answer(const CStringW& text, const CStringW& caption, UINT type);
 
+  std::shared_ptr<kvx::IPrompt> fallback_;
   std::optional<PromptAnswer> answer_;
   SimScript* script_;
   Transcript* transcript_;
@@ -40,6 +44,8 @@ class ScopedPrompt {
  public:
   explicit ScopedPrompt(std::shared_ptr<kvx::IPrompt> prompt) : previous_(kvx::SetPrompt(std::move(prompt))) {}
   ~ScopedPrompt() { kvx::SetPrompt(previous_); }
+  // The prompt that was installed before.
+  std::shared_ptr<kvx::IPrompt> Previous() const { return previous_; }
   ScopedPrompt(const ScopedPrompt&) = delete;
   ScopedPrompt& operator=(const ScopedPrompt&) = delete;
 
