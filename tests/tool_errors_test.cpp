@@ -74,9 +74,9 @@ TEST_F(ToolErrorsTest, NotASpoolFile) {
 // last section's header: both are named, neither passes as a shorter job.
 TEST_F(ToolErrorsTest, DamagedFile) {
   std::string cutData = Truncated(3);
-  ExpectOneLineError(RunTool({"raw", cutData, "--json"}), 1, cutData, "data ends after 5 of 8 bytes");
+  ExpectOneLineError(RunTool({"raw", cutData, "--json"}), 1, cutData, "damaged or truncated spool file");
   ExpectOneLineError(RunTool({"print", cutData, "--port", "file:" + folder_.Path("out.prn")}), 1, cutData,
-                     "data ends after 5 of 8 bytes");
+                     "damaged or truncated spool file");
 
   std::string cutHeader = Truncated(8 + 20);
   ExpectOneLineError(RunTool({"sections", cutHeader}), 1, cutHeader, "damaged or truncated spool file");

@@ -88,7 +88,9 @@ TEST_F(ToolPrintTest, SimRecordsEveryCallInOrder) {
   EXPECT_EQ(transcript[17]["hex"], "0304");
   EXPECT_EQ(transcript[18]["hex"], "05");
   for (const json& entry : transcript) {
-    if (entry["call"] == "Write") EXPECT_EQ(Keys(entry), (std::set<std::string>{"call", "hex", "result"}));
+    if (entry["call"] == "Write") {
+      EXPECT_EQ(Keys(entry), (std::set<std::string>{"call", "hex", "result"}));
+    }
     if (entry["call"] == "Result") {
       EXPECT_EQ(Keys(entry), (std::set<std::string>{"call", "class", "dialogue", "result", "abort_reason"}));
     }
