@@ -66,7 +66,8 @@ TEST(ByteStreamDecoding, RoundTripsEveryType) {
 }
 
 TEST(ByteStreamDecoding, ZeroByteEndsTheTextButAllBytesAreConsumed) {
-  CReadMemoryStream in(Bytes({4, 0, 0, 0, 'A', 'B', 0, 'C', 9, 0, 0, 0}));
+  const std::string bytes = Bytes({4, 0, 0, 0, 'A', 'B', 0, 'C', 9, 0, 0, 0});
+  CReadMemoryStream in(bytes.data(), bytes.size());
   CStringA text;
   int next = 0;
   in >> text >> next;
@@ -76,7 +77,8 @@ TEST(ByteStreamDecoding, ZeroByteEndsTheTextButAllBytesAreConsumed) {
 }
 
 TEST(ByteStreamDecoding, MalformedUtf8BecomesReplacementCharacter) {
-  CReadMemoryStream in(Bytes({3, 0, 0, 0, 'a', 0xFF, 'b'}));
+  const std::string bytes = Bytes({3, 0, 0, 0, 'a', 0xFF, 'b'});
+  CReadMemoryStream in(bytes.data(), bytes.size());
   CStringW text;
   in >> text;
   EXPECT_EQ(text, L"a\uFFFDb");
@@ -84,7 +86,8 @@ TEST(ByteStreamDecoding, MalformedUtf8BecomesReplacementCharacter) {
 
 TEST(ByteStreamDecoding, ShortReadLeavesNumbersAndEndsStringsAfterDeliveredBytes) {
   // Two bytes of a four-byte int: the other two keep what they held.
-  CReadMemoryStream in(Bytes({0x11, 0x22}));
+  const std::string bytes = Bytes({0x11, 0x22});
+  CReadMemoryStream in(bytes.data(), bytes.size());
   int value = 0x7F7F7F7F;
   in >> value;
   EXPECT_EQ(static_cast<unsigned int>(value), 0x7F7F2211u);
@@ -92,7 +95,8 @@ TEST(ByteStreamDecoding, ShortReadLeavesNumbersAndEndsStringsAfterDeliveredBytes
 
 TEST(ByteStreamDecoding, StringLengthBeyondTheDataFailsWithoutReserving) {
   // A damaged length of almost 4 GiB must not be reserved.
-  CReadMemoryStream in(Bytes({0xF0, 0xFF, 0xFF, 0xFF, 'x'}));
+  const std::string bytes = Bytes({0xF0, 0xFF, 0xFF, 0xFF, 'x'});
+  CReadMemoryStream in(bytes.data(), bytes.size());
   CStringA text("kept");
   EXPECT_THROW(in >> text, CStringException);
   EXPECT_EQ(text, "kept");

@@ -114,6 +114,9 @@ class CReadMemoryStream : public CReadByteStream {
   CReadMemoryStream(const void* data, std::size_t size) : data_(static_cast<const BYTE*>(data)), size_(size) {}
   explicit CReadMemoryStream(const CStringA& bytes)
       : data_(reinterpret_cast<const BYTE*>(bytes.GetString())), size_(static_cast<std::size_t>(bytes.GetLength())) {}
+  // The stream refers to the bytes; a temporary would be gone before the
+  // first read.
+  explicit CReadMemoryStream(CStringA&&) = delete;
   virtual ~CReadMemoryStream() = default;
   unsigned int ReadBytes(void* buffer, unsigned int count) override;
   unsigned int GetSize() override { return static_cast<unsigned int>(size_); }

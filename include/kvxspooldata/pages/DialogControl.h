@@ -1,0 +1,66 @@
+// The live state of one control of a settings page: what a window would hold
+// (text, selection, check state, enabled, visible) plus what the page's data
+// exchange binds to it. A page's controls are made from its dialog resource
+// when the page is created.
+#pragma once
+
+#include <kvxspooldata/pages/DialogResource.h>
+#include <kvxspooldata/platform/CString.h>
+
+#include <vector>
+
+namespace kvx {
+
+// How the page's data exchange binds a control to a member.
+enum class ControlBinding {
+  None,    // not bound (texts, spins, or a control the page handles itself)
+  Index,   // combo box by item index
+  Radio,   // radio group by button index
+  Check,   // check box, 0 or 1
+  Int,     // edit holding a whole number
+  Double,  // edit holding a number
+  Text,    // edit holding text
+};
+
+struct RadioButtonState {
+  int id = 0;
+  CStringW label;
+  bool enabled = true;
+  bool visible = true;
+};
+
+struct DialogControl {
+  int id = 0;
+  ControlKind kind = ControlKind::Static;
+  CStringW label;
+  int labelledBy = 0;
+  int buddy = 0;
+  std::vector<CStringW> items;
+  std::vector<RadioButtonState> buttons;
+
+  bool enabled = true;
+  bool visible = true;
+  CStringW text;       // edit
+  int selection = -1;  // combo: item index; radio group: checked button; -1: none
+  int checked = 0;     // check box: 0 or 1
+
+  // From the page's data exchange.
+  ControlBinding binding = ControlBinding::None;
+  bool hasRange = false;
+  double minimum = 0;
+  double maximum = 0;
+
+  // Spin: the positions it steps through.
+  int spinLower = 0;
+  int spinUpper = 100;
+
+  // For a radio group: enabled or visible when any of its buttons is.
+  bool IsEnabled() const;
+  bool IsVisible() const;
+};
+
+// The controls of a dialog resource in their initial state: enabled,
+// visible, empty, nothing selected.
+std::vector<DialogControl> MakeControls(const DialogResource& resource);
+
+}  // namespace kvx

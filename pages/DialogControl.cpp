@@ -1,0 +1,34 @@
+#include <kvxspooldata/pages/DialogControl.h>
+
+#include <algorithm>
+
+namespace kvx {
+
+bool DialogControl::IsEnabled() const {
+  if (kind != ControlKind::RadioGroup) return enabled;
+  return std::any_of(buttons.begin(), buttons.end(), [](const RadioButtonState& b) { return b.enabled; });
+}
+
+bool DialogControl::IsVisible() const {
+  if (kind != ControlKind::RadioGroup) return visible;
+  return std::any_of(buttons.begin(), buttons.end(), [](const RadioButtonState& b) { return b.visible; });
+}
+
+std::vector<DialogControl> MakeControls(const DialogResource& resource) {
+  std::vector<DialogControl> controls;
+  controls.reserve(resource.controls.size());
+  for (const ControlResource& source : resource.controls) {
+    DialogControl control;
+    control.id = source.id;
+    control.kind = source.kind;
+    control.label = source.label;
+    control.labelledBy = source.labelledBy;
+    control.buddy = source.buddy;
+    control.items = source.items;
+    for (const RadioButtonResource& button : source.buttons) control.buttons.push_back({button.id, button.label});
+    controls.push_back(std::move(control));
+  }
+  return controls;
+}
+
+}  // namespace kvx

@@ -1,0 +1,57 @@
+// Saving and loading stream objects in memory, and building expected bytes.
+#pragma once
+
+#include <kvxspooldata/spooldata/ByteStream.h>
+#include <kvxspooldata/spooldata/StrOb.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+namespace kvx::test {
+
+// The record the object's Save writes.
+inline std::string SaveToBytes(CStrOb& object) {
+  CWriteStringStream stream;
+  object.Save(&stream);
+  return stream.Data().str();
+}
+
+// Loads object from a record as Save writes it: the class name is consumed
+// first, as the sequence reader does, then Load reads the rest.
+inline void LoadFromBytes(CStrOb& object, const std::string& record) {
+  CStringA bytes(record);
+  CReadMemoryStream stream(bytes);
+  CStringA className;
+  CStrOb::ReadString(&stream, className);
+  object.Load(&stream);
+}
+
+// Little-endian building blocks of a record.
+inline std::string Int32(std::int32_t value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+inline std::string Text(const std::string& utf8) { return Int32(static_cast<std::int32_t>(utf8.size())) + utf8; }
+
+// Command letters followed by parameter bytes.
+inline std::string Command(const char* letters, std::initializer_list<int> bytes) {
+  std::string out(letters);
+  for (int b : bytes) out += static_cast<char>(b);
+  return out;
+}
+
+inline std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char b : bytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[b >> 4];
+    out += digits[b & 0xF];
+  }
+  return out;
+}
+
+}  // namespace kvx::test
