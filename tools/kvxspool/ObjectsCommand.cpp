@@ -3,7 +3,6 @@
 #include "Command.h"
 #include "FieldJson.h"
 #include "JobFile.h"
-#include "VirtualClock.h"
 
 #include <kvxspooldata/spooldata/Record.h>
 
@@ -59,9 +58,6 @@ void PrintObject(const Json& entry) {
 }
 
 int RunObjects(const ObjectsOptions& options) {
-  // Loading objects never waits, but keep any wait an object might do out of
-  // real time.
-  ScopedClock clock(std::make_shared<VirtualClock>());
   std::unique_ptr<JobFile> job = JobFile::Open(options.file);
   Json sections = Json::array();
   bool ended = job->ForEachSection(options.iteration, [&](IReadSectionInfo& section,

@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "GrowingJob.h"
 #include "LibraryError.h"
+#include "VirtualClock.h"
 
 #include <algorithm>
 
@@ -84,10 +85,14 @@ void OutputStage::OutputSequence(JobFile& job, IReadSectionInfo& section, const 
                      ": skipped a record of unknown class " + className);
       return;
     }
-    if (object->NeedsStatusCommunication()) RunDialogue(*object, className, Dialogue::Status, header);
-    if (object->NeedsPortCommunication()) RunDialogue(*object, className, Dialogue::Port, header);
-    std::vector<std::uint8_t> bytes =
-        ObjectRawData(*object, path_ + ": section at offset " + std::to_string(header.offset));
+    std::vector<std::uint8_t> bytes;
+    {
+      std::unique_ptr<ScopedClock> clock;
+      if (objectClock_) clock = std::make_unique<ScopedClock>(objectClock_);
+      if (object->NeedsStatusCommunication()) RunDialogue(*object, className, Dialogue::Status, header);
+      if (object->NeedsPortCommunication()) RunDialogue(*object, className, Dialogue::Port, header);
+      bytes = ObjectRawData(*object, path_ + ": section at offset " + std::to_string(header.offset));
+    }
     Send(bytes.data(), bytes.size());
   });
 }

@@ -14,7 +14,10 @@
 #include "Progress.h"
 #include "Transcript.h"
 
+#include <kvxspooldata/platform/Host.h>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace kvxspool {
@@ -24,6 +27,11 @@ class OutputStage {
   // transcript may be null; the others must outlive the stage.
   OutputStage(OutputPort& port, JobAbort& abort, Transcript* transcript, Progress& progress)
       : port_(port), abort_(abort), transcript_(transcript), progress_(progress) {}
+
+  // The clock the stream objects see during their dialogues and while they
+  // make their raw data (the virtual printer's); the container keeps the
+  // real one for its own lock retries. Null: the installed clock throughout.
+  void SetObjectClock(std::shared_ptr<kvx::IClock> clock) { objectClock_ = std::move(clock); }
 
   // Sends the job at path. Waits for a growing job, giving up after
   // timeoutSeconds without progress (0: never). Throws ToolError.
@@ -43,6 +51,7 @@ class OutputStage {
   JobAbort& abort_;
   Transcript* transcript_;
   Progress& progress_;
+  std::shared_ptr<kvx::IClock> objectClock_;
   std::string path_;
 };
 

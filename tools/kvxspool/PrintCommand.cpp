@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <iostream>
 
 namespace kvxspool {
@@ -28,6 +30,24 @@ struct PrintOptions {
   double timeout = 0;
   bool quiet = false;
   PortSettings settings;
+};
+
+// Ignores a signal for the lifetime of the object.
+class IgnoredSignal {
+ public:
+  explicit IgnoredSignal(int signalNumber) : signal_(signalNumber) {
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(signal_, &ignore, &previous_);
+  }
+  ~IgnoredSignal() { sigaction(signal_, &previous_, nullptr); }
+  IgnoredSignal(const IgnoredSignal&) = delete;
+  IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+
+ private:
+  int signal_;
+  struct sigaction previous_{};
 };
 
 std::optional<PromptAnswer> ParseAnswer(const std::string& answer) {
@@ -67,7 +87,6 @@ int RunPrint(const PrintOptions& options) {
 
   // The virtual printer's waits pass in virtual time, each one recorded;
   // past its time limit the job is aborted, as an operator would.
-  std::unique_ptr<ScopedClock> clock;
   if (sim) {
     std::uint64_t limit = sim->TimeLimitMilliseconds();
     VirtualClock* virtualClock = sim->Clock().get();
@@ -78,7 +97,6 @@ int RunPrint(const PrintOptions& options) {
         abort.Abort("the virtual printer's time limit of " + std::to_string(limit) + " ms was reached");
       }
     });
-    clock = std::make_unique<ScopedClock>(sim->Clock());
   }
   auto toolPrompt = std::make_shared<ToolPrompt>(ParseAnswer(options.answer), sim ? &sim->Prompts() : nullptr,
                                                  sim ? &sim->Record() : nullptr, note);
@@ -86,6 +104,10 @@ int RunPrint(const PrintOptions& options) {
   toolPrompt->SetFallback(prompt.Previous());
 
   OutputStage stage(*port, abort, sim ? &sim->Record() : nullptr, progress);
+  if (sim) stage.SetObjectClock(sim->Clock());
+  // A device or pipe that goes away makes writes fail instead of ending the
+  // program.
+  IgnoredSignal ignorePipe(SIGPIPE);
   try {
     stage.Run(options.file, options.timeout);
   } catch (const ToolError&) {

@@ -81,8 +81,9 @@ class ByteOutput {
 
 int RunRaw(const RawOptions& options) {
   // An object's raw data may come with a wait (a timed wait object sleeps
-  // when asked for its data); looking at the bytes should not wait.
-  ScopedClock clock(std::make_shared<VirtualClock>());
+  // when asked for its data); looking at the bytes should not wait. Only
+  // the objects get this clock: the container's lock retries keep real time.
+  auto objectClock = std::make_shared<VirtualClock>();
   std::unique_ptr<JobFile> job = JobFile::Open(options.file);
   std::unique_ptr<ByteOutput> output;
   if (!options.json || !options.out.empty()) output = std::make_unique<ByteOutput>(options.out);
@@ -97,6 +98,7 @@ int RunRaw(const RawOptions& options) {
         // A record of an unknown class yields no object and so no bytes.
         std::vector<std::uint8_t> bytes;
         if (object) {
+          ScopedClock clock(objectClock);
           bytes = ObjectRawData(*object, job->Path() + ": section at offset " + std::to_string(header.offset));
         }
         if (output) output->Write(bytes.data(), bytes.size());
