@@ -16,6 +16,27 @@ using kvxtest::TempFolder;
 using kvxtest::ToolResult;
 using nlohmann::json;
 
+// A 2x2 24-bit BMP file whose header leaves biSizeImage 0, as BMP files
+// may for uncompressed pixels.
+std::string TinyBmp() {
+  std::string bmp;
+  auto put = [&bmp](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp.push_back(static_cast<char>(value >> (8 * i)));
+  };
+  bmp += "BM";
+  put(14 + 40 + 16, 4);
+  put(0, 4);
+  put(14 + 40, 4);
+  put(40, 4);  // biSize
+  put(2, 4);   // biWidth
+  put(2, 4);   // biHeight
+  put(1, 2);   // biPlanes
+  put(24, 2);  // biBitCount
+  for (int i = 0; i < 6; ++i) put(0, 4);  // compression, size image, resolution, colours
+  for (int row = 0; row < 2; ++row) bmp += std::string("\x01\x02\x03\x04\x05\x06\0\0", 8);
+  return bmp;
+}
+
 std::set<std::string> Keys(const json& object) {
   std::set<std::string> keys;
   for (const auto& item : object.items()) keys.insert(item.key());
@@ -26,11 +47,12 @@ class ToolInspectTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kvxtest::WriteFile(folder_.Path("band.bin"), std::string("\x10\x20\x00\x30", 4));
+    kvxtest::WriteFile(folder_.Path("tiny.bmp"), TinyBmp());
     kvxtest::WriteFile(folder_.Path("job.json"), R"({
       "job_name": "Inspect me",
       "comment": "written by the end-to-end test",
       "properties": {"text": "key=value"},
-      "previews": [{"solid": {"width": 8, "height": 4, "color": "ff8000"}}],
+      "previews": [{"solid": {"width": 8, "height": 4, "color": "ff8000"}}, {"bmp": "tiny.bmp"}],
       "sections": [
         {"kind": 2, "data": {"hex": "1B40AB"}},
         {"kind": 2, "objects": [
@@ -65,12 +87,16 @@ TEST_F(ToolInspectTest, InfoShowsWhatTheDescriptionGave) {
   EXPECT_EQ(info["job_name"], "Inspect me");
   EXPECT_EQ(info["comment"], "written by the end-to-end test");
   EXPECT_EQ(info["property_block_size"], 9);
-  ASSERT_EQ(info["previews"].size(), 1u);
+  ASSERT_EQ(info["previews"].size(), 2u);
   EXPECT_EQ(info["previews"][0]["width"], 8);
   EXPECT_EQ(info["previews"][0]["height"], 4);
   EXPECT_EQ(info["previews"][0]["bit_count"], 24);
   // 40-byte header and 4 rows of 24 bytes (8 pixels of 3 bytes).
   EXPECT_EQ(info["previews"][0]["size"], 40 + 4 * 24);
+  // Rows of 6 bytes padded to 8: the pixels count although the file's
+  // header said 0.
+  EXPECT_EQ(info["previews"][1]["width"], 2);
+  EXPECT_EQ(info["previews"][1]["size"], 40 + 2 * 8);
   EXPECT_EQ(info["offsets"]["job_name"], 144);
   std::uint64_t total = 0;
   for (const json& section : RunJson({"sections", Job(), "--json"})) total += section["data_size"].get<std::uint64_t>();

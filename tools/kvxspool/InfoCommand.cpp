@@ -6,6 +6,7 @@
 #include "LibraryError.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <limits>
 
@@ -23,7 +24,10 @@ struct PreviewInfo {
   int size = 0;
   bool present = false;
   bool hasHeader = false;
-  BITMAPINFOHEADER header{};
+  // Copied out of the packed bitmap header, whose fields are not aligned.
+  int width = 0;
+  int height = 0;
+  int bitCount = 0;
 };
 
 PreviewInfo DescribePreview(int page, BITMAPINFO* bitmap, int size) {
@@ -32,8 +36,12 @@ PreviewInfo DescribePreview(int page, BITMAPINFO* bitmap, int size) {
   preview.size = size;
   preview.present = bitmap != nullptr && size > 0;
   if (preview.present && static_cast<std::size_t>(size) >= sizeof(BITMAPINFOHEADER)) {
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, bitmap, sizeof header);
     preview.hasHeader = true;
-    preview.header = bitmap->bmiHeader;
+    preview.width = header.biWidth;
+    preview.height = header.biHeight;
+    preview.bitCount = header.biBitCount;
   }
   return preview;
 }
@@ -87,9 +95,9 @@ int RunInfo(const InfoOptions& options) {
     for (const PreviewInfo& preview : previews) {
       Json entry = {{"page", preview.page}, {"size", preview.size}};
       if (preview.hasHeader) {
-        entry["width"] = preview.header.biWidth;
-        entry["height"] = preview.header.biHeight;
-        entry["bit_count"] = preview.header.biBitCount;
+        entry["width"] = preview.width;
+        entry["height"] = preview.height;
+        entry["bit_count"] = preview.bitCount;
       }
       previewList.push_back(entry);
     }
@@ -147,8 +155,8 @@ int RunInfo(const InfoOptions& options) {
     if (!preview.present) {
       text += "not stored";
     } else if (preview.hasHeader) {
-      text += std::to_string(preview.header.biWidth) + "x" + std::to_string(preview.header.biHeight) + ", " +
-              std::to_string(preview.header.biBitCount) + " bits, " + std::to_string(preview.size) + " bytes";
+      text += std::to_string(preview.width) + "x" + std::to_string(preview.height) + ", " +
+              std::to_string(preview.bitCount) + " bits, " + std::to_string(preview.size) + " bytes";
     } else {
       text += std::to_string(preview.size) + " bytes (too short for a bitmap header)";
     }
