@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
 
   CLI::App app{"kvxspool - inspect, write, follow and print spool jobs", "kvxspool"};
   app.set_version_flag("--version", std::string("kvxspool ") + KVXSPOOL_VERSION);
+  app.footer("Exit codes: 0 success, 1 job error (file, device or dialogue), 2 bad usage.\n"
+             "Each command has --help; docs/kvxspool.md is the reference.");
   app.require_subcommand(1);
   app.fallthrough(false);
 
