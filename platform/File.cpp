@@ -24,6 +24,7 @@
 #include <kvxspooldata/platform/FileSysCalls.h>
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -146,6 +147,33 @@ void CFile::Write(const void* data, UINT count) {
     total += static_cast<UINT>(put);
   }
   position_ += total;
+}
+
+void CFile::WriteGather(const void* first, UINT firstCount, const void* second, UINT secondCount) {
+  CheckOpen();
+  const ULONGLONG total = ULONGLONG{firstCount} + secondCount;
+  if (total > kMaxOffset - position_) ThrowCause(CFileException::diskFull, EFBIG);
+  iovec blocks[2] = {{const_cast<void*>(first), firstCount}, {const_cast<void*>(second), secondCount}};
+  ssize_t put = -1;
+  do {
+    put = kvx::SysCalls().pwritev(fd_, blocks, 2, static_cast<off_t>(position_));
+  } while (put < 0 && errno == EINTR);
+  if (put < 0) ThrowErrno(errno);
+  if (static_cast<ULONGLONG>(put) == total) {
+    position_ += total;
+    return;
+  }
+  // A partial write: the rest block by block.
+  const ULONGLONG done = static_cast<ULONGLONG>(put);
+  const ULONGLONG start = position_;
+  if (done < firstCount) {
+    position_ = start + done;
+    Write(static_cast<const char*>(first) + done, static_cast<UINT>(firstCount - done));
+    Write(second, secondCount);
+  } else {
+    position_ = start + done;
+    Write(static_cast<const char*>(second) + (done - firstCount), static_cast<UINT>(total - done));
+  }
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {

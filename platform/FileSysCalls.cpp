@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace kvx {
@@ -24,12 +25,15 @@ off_t RealFileSize(int fd) {
 }
 int RealFsync(int fd) { return ::fsync(fd); }
 int RealUnlink(const char* path) { return ::unlink(path); }
+ssize_t RealPwritev(int fd, const struct iovec* blocks, int count, off_t offset) {
+  return ::pwritev(fd, blocks, count, offset);
+}
 
 }  // namespace
 
 const FileSysCalls& RealSysCalls() {
   static const FileSysCalls real = {RealOpen,      RealClose,    RealPread, RealPwrite, RealFcntlLock,
-                                    RealFtruncate, RealFileSize, RealFsync, RealUnlink};
+                                    RealFtruncate, RealFileSize, RealFsync, RealUnlink, RealPwritev};
   return real;
 }
 

@@ -53,7 +53,7 @@ TEST(StrObWaitPortDialogue, ModeZeroDoesNothing) {
 
 TEST(StrObWaitPortDialogue, ShowMessageReleasesThePortAroundTheMessage) {
   ScopedHostFakes host;
-  host.prompt().answers = {IDCANCEL};  // the answer does not matter
+  host.prompt().answers = {kvx::IDCANCEL};  // the answer does not matter
   FakePort port;
   CStrObWait wait = Wait(1, L"Load the next roll");
   EXPECT_EQ(wait.DoPortCommunication(&port, nullptr), 1);

@@ -87,6 +87,9 @@ class CFile {
   // The following throw CFileException on failure.
   virtual UINT Read(void* buffer, UINT count);  // fewer bytes at end of file
   virtual void Write(const void* data, UINT count);  // all or throw
+  // Writes two blocks one after the other at the position, with one system
+  // call where the system takes them at once; all or throw.
+  virtual void WriteGather(const void* first, UINT firstCount, const void* second, UINT secondCount);
   virtual ULONGLONG Seek(LONGLONG offset, UINT from);
   void SeekToBegin() { Seek(0, begin); }
   ULONGLONG SeekToEnd() { return Seek(0, end); }

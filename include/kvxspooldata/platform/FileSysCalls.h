@@ -7,6 +7,7 @@
 #include <cstddef>
 
 struct flock;
+struct iovec;
 
 namespace kvx {
 
@@ -20,6 +21,7 @@ struct FileSysCalls {
   off_t (*file_size)(int fd);  // -1 and errno on failure
   int (*fsync)(int fd);
   int (*unlink)(const char* path);
+  ssize_t (*pwritev)(int fd, const struct iovec* blocks, int count, off_t offset);
 };
 
 // The table in use. Tests install a modified copy and restore the original.

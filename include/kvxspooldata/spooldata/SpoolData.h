@@ -176,10 +176,13 @@ class CReadByteStreamImp : public CReadByteStream, public CObject {
   // The container's current file position (throws CStringException without
   // a current file).
   std::uint64_t CurrentPosition();
+  // Positions the container's file at position of the part that was current
+  // when the stream was made (the part may have changed since).
   void SeekTo(std::uint64_t position);
 
  private:
   CSpoolDataImp* m_pContainer;
   unsigned int m_nSize;
   std::uint64_t m_nStart;
+  std::uint64_t m_nPart;
 };

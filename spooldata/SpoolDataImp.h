@@ -1,0 +1,192 @@
+// CSpoolDataImp: the spool data container. One container writes one job
+// (Create) or reads one job (Open), never both and never twice.
+//
+// Publication promise to readers in other processes: every byte below the end
+// of data that a header publishes is in the file before that header is
+// written. Writes are buffered per open file (CBufferedFile); PublishHeader
+// flushes every open file first and then writes the header under the header
+// lock. The few bytes that are rewritten below a published end of data (the
+// next link of the last ended section, the preview table) are written straight
+// to the file under that same lock, and readers read them under it too.
+#pragma once
+
+#include <kvxspooldata/spooldata/SpoolData.h>
+
+#include "spooldata/BufferedFile.h"
+#include "spooldata/SpoolFormat.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CFileException;
+class CWriteByteStreamImp;
+class CWriteStrObSequenceImp;
+class CReadSectionInfo;
+
+// The stepping state of a section iterator.
+struct SectionIteratorState {
+  int startMode = 0;
+  int stopMode = 0;
+  bool reverse = false;
+  // A section has been returned; a zero link ends the iteration from then on.
+  bool started = false;
+  // The offset to return next (the link of the section read last).
+  std::uint64_t candidate = 0;
+  // The section that candidate was read from.
+  std::uint64_t origin = 0;
+  // candidate was at or beyond the end of data when it was read: an item may
+  // since have been stored there, so the origin's link is read again first.
+  bool linkPending = false;
+  // The link read last went backwards (forward) or forwards (reverse).
+  bool badLink = false;
+};
+
+class CSpoolDataImp : public CSpoolData {
+ public:
+  CSpoolDataImp();
+  ~CSpoolDataImp() override;
+  CSpoolDataImp(const CSpoolDataImp&) = delete;
+  CSpoolDataImp& operator=(const CSpoolDataImp&) = delete;
+
+  int Create(const wchar_t* path, const wchar_t* jobName) override;
+  void SetSectionCounter(int counter) override;
+  int WriteProperties(const void* data, unsigned int size) override;
+  int WriteProperties(const CStringA& data) override;
+  int WriteJobComment(const CStringW& comment) override;
+  int SetJobPagePreviewCount(int count) override;
+  int SetJobPagePreview(int page, BITMAPINFO* bitmap) override;
+  int BeginSection(int kind) override;
+  int BeginSequenceSection(int kind, CWriteStrObSequence*& writer) override;
+  CWriteByteStream* GetWriteByteStream() override;
+  int EndSection(int complete, int elapsedMilliseconds) override;
+  void SetPartSize(std::int64_t partSize, int reserve) override;
+  int Open(const wchar_t* path) override;
+  BOOL HasStartSection() override;
+  void GetJobName(CStringW& name) override;
+  std::uint64_t GetTotalDataSize() override;
+  std::uint64_t GetDataRate() override;
+  IReadSectionIterator* CreateSectionIterator(int startMode, int stopMode) override;
+  IReadSectionIterator* CreateSectionIteratorReverse(int startMode, int stopMode) override;
+  int GetError() override;
+  CStringW GetErrorText() override;
+  void GetPropertyStream(CReadByteStream*& stream) override;
+  int GetOsError() override;
+  BITMAPINFO* GetJobPreview(int* size) override;
+  int GetJobPagePreviewCount() override;
+  BITMAPINFO* GetJobPagePreview(int page, int* size) override;
+  CStringW GetJobComment() override;
+
+  // ---- For the streams, sequences, iterators and section information -----
+
+  // The current file (main or part), at its current position. ReadCurrent
+  // throws CFileException, or std::logic_error without a current file;
+  // WriteCurrent does nothing without one.
+  bool HasCurrentFile() const { return m_pCurrentFile != nullptr; }
+  std::size_t ReadCurrent(void* buffer, std::size_t count);
+  void WriteCurrent(const void* data, std::size_t count);
+  std::uint64_t CurrentPosition() const;
+  std::uint64_t CurrentFileLength();
+  void SeekCurrent(std::uint64_t position);
+  // Writes the bytes at a position of the current file without moving its
+  // position (the record head of EndObject); throws CFileException.
+  void PatchCurrent(std::uint64_t position, const void* data, std::size_t count);
+
+  // Records "not enough data" and throws it as a CStringException.
+  [[noreturn]] void FailNotEnoughData(int line);
+  // Records a file error (cause and OS error).
+  int RecordFileError(const CFileException& error);
+  int SetError(int error);
+
+  // One step of a section iterator (GetNextSection).
+  IReadSectionInfo* StepSection(SectionIteratorState& state, int* notYetAvailable);
+  // The data stream of a section (owned by the container), or null.
+  CReadByteStream* OpenSectionStream(std::uint64_t part, std::uint64_t dataPosition, std::uint32_t dataSize);
+  // Makes part the current file for reading; throws CFileException.
+  void SelectReadPart(std::uint64_t part);
+  std::uint64_t CurrentPart() const { return m_nCurrentPart; }
+  std::uint32_t Version() const { return m_header.version; }
+  bool IsReading() const { return m_mode == Mode::kReading; }
+
+ private:
+  enum class Mode { kNone, kWriting, kReading };
+
+  void Close();
+  void FlushAll();
+  CStringW PartPath(std::uint64_t part) const;
+
+  // ---- Writing ----
+  int BeginAnySection(int kind, std::uint32_t type);
+  // Writes m_section at the end of data, in the part that it falls in.
+  void WriteSectionHeader();
+  // Flushes every open file, then under the header lock writes the optional
+  // in-place rewrites (last section link, preview table) and the header.
+  // Throws CFileException (cause lockViolation after the attempts ran out).
+  void PublishHeader(bool rewriteTable);
+  // After an item was stored at itemOffset (the end of data has moved past
+  // it): when the last ended section's next link points at the item, moves it
+  // to the new end of data, so that no link ever lands on item bytes. The
+  // link is written with the next PublishHeader or RewriteLastSectionLinkNow.
+  bool MoveLastLinkPast(std::uint64_t itemOffset);
+  void RewriteLastSectionLinkNow();
+  void WriteLastSectionLinkLocked();
+  void WritePreviewTableLocked();
+  int WriteItem(std::uint64_t& offsetField, const void* data, std::uint32_t size);
+
+  // ---- Reading ----
+  // Reads the forward header (and bytes 96 to 143 when back is set) under
+  // the lock with retries. False when no attempt succeeded.
+  bool RereadHeader(bool back);
+  // After a failed read: the forward fields are 0, except what the file is
+  // and where its parts lie.
+  void ClearForwardHeader();
+  // Reads the header bytes once (the lock is held); false on a short read.
+  bool ReadHeaderBytes(bool back);
+  bool ApplyPartSize(std::int64_t partSize);
+  int ReadItem(std::uint64_t offset, CStringA& bytes);
+  int ReadPreviewTable();
+  // Reads the section header at logical offset; 0, a file cause, or
+  // SPOOLDATA_ERR_NOT_ENOUGH_DATA. Makes the section's part current.
+  int ReadSectionHeaderAt(std::uint64_t offset, kvx::spool::SectionHeader& header, std::uint64_t* dataPosition);
+  std::uint64_t StartOffset(const SectionIteratorState& state);
+  IReadSectionInfo* StepSectionLocked(SectionIteratorState& state, int* notYetAvailable);
+  // The end of the one-time item or preview that starts at offset, or 0.
+  std::uint64_t ItemEndAt(std::uint64_t offset);
+  void RereadItemLayout();
+
+  Mode m_mode = Mode::kNone;
+  std::unique_ptr<CBufferedFile> m_pMainFile;
+  std::unique_ptr<CBufferedFile> m_pPartFile;
+  CBufferedFile* m_pCurrentFile = nullptr;
+  std::uint64_t m_nCurrentPart = 0;
+  std::uint64_t m_nPartFileNumber = 0;
+  int m_nError = 0;
+  int m_nOsError = 0;
+  int m_nCounter = 0;
+  int m_nCurrentKind = 0;
+  kvx::spool::FileHeader m_header;
+  std::int64_t m_nPartSize = kvx::spool::kDefaultPartSize;
+  int m_nReserve = kvx::spool::kDefaultPartReserve;
+
+  // Writing.
+  kvx::spool::SectionHeader m_section;
+  bool m_bSectionBegun = false;
+  std::uint64_t m_nLastEnded = 0;
+  kvx::spool::SectionHeader m_lastEndedHeader;
+  bool m_bLastLinkMoved = false;
+  std::unique_ptr<CWriteByteStreamImp> m_pWriteStream;
+  std::unique_ptr<CWriteStrObSequenceImp> m_pSequenceWriter;
+
+  // Reading.
+  std::unique_ptr<CReadByteStreamImp> m_pSectionReadStream;
+  std::unique_ptr<CReadSectionInfo> m_pSectionInfo;
+  std::unique_ptr<IReadSectionIterator> m_pIterator;
+  CReadStringStream m_propertyStream;
+  CStringW m_strJobName;
+  CStringW m_strComment;
+  CStringW m_strPath;
+  std::unique_ptr<unsigned char[]> m_singlePreview;
+  std::size_t m_nSinglePreviewSize = 0;
+  std::vector<kvx::spool::PreviewEntry> m_previewTable;
+  std::vector<std::unique_ptr<unsigned char[]>> m_loadedPreviews;
+};

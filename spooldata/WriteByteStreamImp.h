@@ -1,0 +1,22 @@
+// The write stream of an open section: appends to the container's current
+// file and counts the bytes (the section's data size when it ends).
+#pragma once
+
+#include <kvxspooldata/spooldata/ByteStream.h>
+
+class CSpoolDataImp;
+
+class CWriteByteStreamImp : public CWriteByteStream {
+ public:
+  explicit CWriteByteStreamImp(CSpoolDataImp* container) : m_pContainer(container) {}
+  virtual ~CWriteByteStreamImp() = default;
+
+  // Throws CStringException when the file fails. Without a current file it
+  // writes and counts nothing.
+  void WriteBytes(const void* data, unsigned int count) override;
+  unsigned int GetSize() override { return m_nWritten; }
+
+ private:
+  CSpoolDataImp* m_pContainer;
+  unsigned int m_nWritten = 0;
+};

@@ -1,0 +1,286 @@
+// A writer process and a reader process on one spool file: the reader follows
+// the growing job with the not-yet-available flag and must see every section
+// and every object exactly once, byte for byte, and the job complete at the
+// end. Pacing between the processes uses short real sleeps (this is the one
+// place where two processes really run side by side).
+#include <gtest/gtest.h>
+
+#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/platform/Host.h>
+#include <kvxspooldata/platform/StringException.h>
+#include <kvxspooldata/spooldata/SpoolData.h>
+#include <kvxspooldata/spooldata/StrOb.h>
+
+#include "support/SpoolTestSupport.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using kvxtest::Bytes;
+using kvxtest::ScratchFolder;
+
+namespace {
+
+// Waits of the header lock take a millisecond of real time instead of 100.
+class ShortSleepClock : public kvx::IClock {
+ public:
+  std::uint64_t NowMilliseconds() override { return now_; }
+  void Sleep(DWORD milliseconds) override {
+    now_ += milliseconds;
+    usleep(1000);
+  }
+
+ private:
+  std::uint64_t now_ = 0;
+};
+
+// What section i of the job holds. Sizes vary so that some sections run past
+// the room of a small part.
+struct SectionPlan {
+  int kind;
+  bool sequence;
+  std::string raw;
+  std::vector<std::wstring> messages;
+  // Written by a second EndSection without a begin: an empty section of the
+  // same kind and type as the one before.
+  bool appended = false;
+};
+
+constexpr int kSections = 36;
+constexpr int kPreviews = 4;
+
+SectionPlan Plan(int i) {
+  SectionPlan plan;
+  if (i == kSections - 1) {
+    // The last section is larger than a part: with parts, its next link is
+    // a part boundary, where no part file will ever be.
+    plan.kind = 2;
+    plan.sequence = false;
+    plan.raw.assign(5000, 'z');
+    return plan;
+  }
+  plan.kind = i % 6 == 5 ? 1 : 2;
+  plan.sequence = i % 3 == 1;
+  if (plan.sequence) {
+    const int objects = 1 + i % 4;
+    for (int j = 0; j < objects; ++j) {
+      std::wstring message = L"s" + std::to_wstring(i) + L"o" + std::to_wstring(j);
+      if (i % 9 == 4 && j == 0) message += std::wstring(3000, L'\u00e4');  // a record past the part's room
+      plan.messages.push_back(message);
+    }
+  } else {
+    const std::size_t size = static_cast<std::size_t>((i * 977) % 2500 + (i % 7 == 3 ? 5000 : 0));
+    plan.raw.resize(size);
+    for (std::size_t j = 0; j < size; ++j) plan.raw[j] = static_cast<char>((i * 31 + j * 7) & 0xFF);
+  }
+  return plan;
+}
+
+// The whole job in order, with an empty section appended after section 20.
+std::vector<SectionPlan> JobPlan() {
+  std::vector<SectionPlan> job;
+  for (int i = 0; i < kSections; ++i) {
+    job.push_back(Plan(i));
+    if (i == 20) {
+      SectionPlan empty;
+      empty.kind = job.back().kind;
+      empty.sequence = job.back().sequence;
+      empty.appended = true;
+      job.push_back(empty);
+    }
+  }
+  return job;
+}
+
+Bytes PreviewBitmap(int k) {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = 8;
+  header.biHeight = 1;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biSizeImage = 24;
+  Bytes bytes(sizeof header + 24, static_cast<unsigned char>(0xE0 + k));
+  std::memcpy(bytes.data(), &header, sizeof header);
+  return bytes;
+}
+
+// The writer process: returns the exit code.
+int WriteJob(const CStringW& path, std::int64_t partSize, int readyPipe) {
+  std::unique_ptr<CSpoolData> spool(CreateSpoolData());
+  if (partSize > 0) spool->SetPartSize(partSize, 512);
+  if (spool->Create(path, L"follow") != 0) return 10;
+  if (spool->SetJobPagePreviewCount(kPreviews) != 0) return 11;
+  const char ready = 'r';
+  if (write(readyPipe, &ready, 1) != 1) return 12;
+  close(readyPipe);
+  int preview = 0;
+  const std::vector<SectionPlan> job = JobPlan();
+  for (std::size_t i = 0; i < job.size(); ++i) {
+    const SectionPlan& plan = job[i];
+    const int complete = i + 1 == job.size() ? 1 : 0;
+    if (plan.appended) {
+      if (spool->EndSection(complete, 10) != 0) return 41;
+      usleep(300);
+      continue;
+    }
+    if (plan.sequence) {
+      CWriteStrObSequence* writer = nullptr;
+      if (spool->BeginSequenceSection(plan.kind, writer) != 0) return 20;
+      for (const std::wstring& message : plan.messages) {
+        CStrObWait wait;
+        wait.m_strMessage = message.c_str();
+        wait.m_nMode = static_cast<int>(message.size() % 5);
+        if (!writer->BeginObject(&wait)) return 21;
+        wait.Save(spool->GetWriteByteStream());
+        writer->EndObject();
+        usleep(100);
+      }
+    } else {
+      if (spool->BeginSection(plan.kind) != 0) return 30;
+      for (std::size_t at = 0; at < plan.raw.size(); at += 1000) {
+        const std::size_t chunk = std::min<std::size_t>(1000, plan.raw.size() - at);
+        spool->GetWriteByteStream()->WriteBytes(plan.raw.data() + at, static_cast<unsigned int>(chunk));
+        usleep(100);
+      }
+    }
+    if (spool->EndSection(complete, 10) != 0) return 40;
+    // Previews and a comment arrive between sections, where the next
+    // section would otherwise have begun.
+    if (i % 8 == 2 && preview < kPreviews) {
+      Bytes bitmap = PreviewBitmap(preview);
+      if (spool->SetJobPagePreview(preview++, reinterpret_cast<BITMAPINFO*>(bitmap.data())) != 0) return 50;
+    }
+    if (i == 5 && spool->WriteJobComment(L"written between sections") != 0) return 51;
+    usleep(300);
+  }
+  return 0;
+}
+
+class FollowTest : public ::testing::TestWithParam<std::int64_t> {
+ protected:
+  void SetUp() override { previous_ = kvx::SetClock(std::make_shared<ShortSleepClock>()); }
+  void TearDown() override { kvx::SetClock(previous_); }
+
+  ScratchFolder folder_;
+  std::shared_ptr<kvx::IClock> previous_;
+};
+
+TEST_P(FollowTest, ReaderSeesEverySectionAndObjectOnce) {
+  const CStringW path = folder_.WidePath("follow.kvl");
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeFds[0]);
+    _exit(WriteJob(path, GetParam(), pipeFds[1]));
+  }
+  close(pipeFds[1]);
+  char ready = 0;
+  ASSERT_EQ(read(pipeFds[0], &ready, 1), 1);
+  close(pipeFds[0]);
+
+  std::unique_ptr<CSpoolData> reader(CreateSpoolData());
+  ASSERT_EQ(reader->Open(path), 0);
+  CStringW name;
+  reader->GetJobName(name);
+  EXPECT_EQ(name, L"follow");
+  int waits = 0;
+  while (!reader->HasStartSection()) {
+    ASSERT_LT(++waits, 100000);
+    usleep(100);
+  }
+
+  const std::vector<SectionPlan> job = JobPlan();
+  const int sections = static_cast<int>(job.size());
+  IReadSectionIterator* it = reader->CreateSectionIterator(0, 0);
+  int index = 0;
+  int flag = 0;
+  int notYet = 0;
+  for (;;) {
+    IReadSectionInfo* info = it->GetNextSection(&flag);
+    if (!info) {
+      ASSERT_EQ(reader->GetError(), 0) << CStringA(reader->GetErrorText()).GetString();
+      if (!flag) break;
+      ++notYet;
+      ASSERT_LT(notYet, 200000);
+      usleep(100);
+      continue;
+    }
+    ASSERT_LT(index, sections);
+    const SectionPlan& plan = job[static_cast<std::size_t>(index)];
+    ASSERT_EQ(info->IsSequence() != 0, plan.sequence) << index;
+    if (plan.sequence) {
+      std::unique_ptr<CReadStrObSequence> sequence(info->CreateSequence());
+      std::vector<std::wstring> messages;
+      while (CStrOb* object = sequence->GetNextObject()) {
+        std::unique_ptr<CStrOb> owned(object);
+        auto* wait = dynamic_cast<CStrObWait*>(object);
+        ASSERT_NE(wait, nullptr) << index;
+        EXPECT_EQ(wait->m_nMode, static_cast<int>(wait->m_strMessage.GetLength() % 5));
+        messages.push_back(wait->m_strMessage.GetString());
+      }
+      EXPECT_EQ(messages, plan.messages) << index;
+    } else {
+      CReadByteStream* stream = nullptr;
+      info->GetByteStream(stream);
+      ASSERT_NE(stream, nullptr) << index;
+      std::string data(stream->GetSize(), '\0');
+      data.resize(stream->ReadBytes(data.data(), stream->GetSize()));
+      EXPECT_TRUE(data == plan.raw) << index;
+    }
+    ++index;
+  }
+  EXPECT_EQ(index, sections);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_GT(notYet, 0) << "the reader never caught up with the writer";
+
+  // The finished job, read afresh: same sections, the previews, the comment.
+  std::unique_ptr<CSpoolData> fresh(CreateSpoolData());
+  ASSERT_EQ(fresh->Open(path), 0);
+  EXPECT_EQ(fresh->GetJobComment(), L"written between sections");
+  for (int k = 0; k < kPreviews; ++k) {
+    int size = 0;
+    BITMAPINFO* bitmap = fresh->GetJobPagePreview(k, &size);
+    ASSERT_NE(bitmap, nullptr) << k;
+    const Bytes expected = PreviewBitmap(k);
+    ASSERT_EQ(size, static_cast<int>(expected.size()));
+    EXPECT_EQ(std::memcmp(bitmap, expected.data(), expected.size()), 0);
+  }
+  // Reverse iteration mirrors the forward one, the appended section included.
+  IReadSectionIterator* reverse = fresh->CreateSectionIteratorReverse(4, 0);
+  int back = sections;
+  while (IReadSectionInfo* info = reverse->GetNextSection(&flag)) {
+    ASSERT_GT(back, 0);
+    --back;
+    const SectionPlan& plan = job[static_cast<std::size_t>(back)];
+    EXPECT_EQ(info->IsSequence() != 0, plan.sequence) << back;
+    if (!plan.sequence) {
+      CReadByteStream* stream = nullptr;
+      info->GetByteStream(stream);
+      ASSERT_NE(stream, nullptr);
+      EXPECT_EQ(stream->GetSize(), plan.raw.size()) << back;
+    }
+  }
+  EXPECT_EQ(back, 0);
+  EXPECT_EQ(fresh->GetError(), 0);
+  if (GetParam() > 0) {
+    // The job ended on a part boundary and still ended cleanly above.
+    const Bytes main = kvxtest::ReadFile(folder_.Path("follow.kvl"));
+    EXPECT_EQ(kvxtest::Fixed64At(main, 64) % static_cast<std::uint64_t>(GetParam()), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PartSizes, FollowTest, ::testing::Values(std::int64_t{0}, std::int64_t{4096}),
+                         [](const auto& p) { return p.param == 0 ? std::string("OneFile") : std::string("Parts4096"); });
+
+}  // namespace
