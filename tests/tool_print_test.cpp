@@ -97,6 +97,36 @@ TEST_F(ToolPrintTest, SimRecordsEveryCallInOrder) {
   }
 }
 
+// A maker's parameter block goes to the universal port's driver; the
+// transcript shows the block, the device kind, the parameter and the text
+// (null when there is none).
+TEST_F(ToolPrintTest, SimRecordsDeviceBlocks) {
+  std::string blockE(128, '5');
+  std::string job = CreateJob(R"({"sections": [{"kind": 2, "objects": [
+      {"class": "CStrObHuman", "fields": {"m_nSelector": 5, "m_BlockE": {"hex": ")" + blockE + R"("},
+                                          "m_strText": "profile 7"}},
+      {"class": "CStrObHuman", "fields": {"m_nSelector": 1}}]}]})");
+  kvxtest::WriteFile(folder_.Path("printer.json"), R"({"port": {"class": "OVUniversalPort"}})");
+  std::string transcriptPath = folder_.Path("transcript.json");
+  ToolResult result = RunTool({"print", job, "--port", "sim:" + folder_.Path("printer.json"), "--transcript",
+                               transcriptPath});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  json transcript = json::parse(kvxtest::ReadFile(transcriptPath));
+  std::vector<json> blocks;
+  for (const json& entry : transcript) {
+    if (entry["call"] == "SendDeviceBlock") blocks.push_back(entry);
+  }
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0], (json{{"call", "SendDeviceBlock"}, {"hex", blockE}, {"kind", 2}, {"param", 5},
+                             {"text", "profile 7"}}));
+  EXPECT_EQ(blocks[1]["hex"], std::string(84 * 2, '0'));
+  EXPECT_EQ(blocks[1]["param"], 1);
+  EXPECT_TRUE(blocks[1]["text"].is_null());
+  for (const json& block : blocks) {
+    EXPECT_EQ(Keys(block), (std::set<std::string>{"call", "hex", "kind", "param", "text"}));
+  }
+}
+
 // A dialogue that returns 0 stops the job: nothing after it is sent, the
 // exit code is 1 and the transcript shows the result.
 TEST_F(ToolPrintTest, SimZeroResultStopsTheJob) {
