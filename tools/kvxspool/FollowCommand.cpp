@@ -42,8 +42,7 @@ int RunFollow(const FollowOptions& options) {
     job->CheckError();
     if (!notYetAvailable) break;
     if (!wait.Wait()) {
-      FailJob(options.file + ": no new section for " + std::to_string(static_cast<int>(options.timeout)) +
-              " s; the job is not complete");
+      FailJob(options.file + ": no new section for " + wait.TimeoutText() + "; the job is not complete");
     }
   }
   if (!job->Header().complete) {

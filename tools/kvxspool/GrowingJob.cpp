@@ -31,8 +31,7 @@ std::unique_ptr<JobFile> OpenGrowingJob(const std::string& path, PollWait& wait,
       lastProblem = "the header is not complete";
     }
     if (!wait.Wait()) {
-      FailJob(path + ": gave up after " + std::to_string(static_cast<int>(wait.TimeoutSeconds())) +
-              " s of waiting: " + lastProblem);
+      FailJob(path + ": gave up after " + wait.TimeoutText() + " of waiting: " + lastProblem);
     }
   }
 }

@@ -33,8 +33,7 @@ void OutputStage::WaitForStartSection(JobFile& job, PollWait& wait) {
     }
     CheckAbort();
     if (!wait.Wait()) {
-      FailJob(path_ + ": no start section after " + std::to_string(static_cast<int>(wait.TimeoutSeconds())) +
-              " s of waiting; is the job being written?");
+      FailJob(path_ + ": no start section after " + wait.TimeoutText() + " of waiting; is the job being written?");
     }
   }
 }
@@ -56,8 +55,7 @@ void OutputStage::Run(const std::string& path, double timeoutSeconds) {
       job->CheckError();
       if (!notYetAvailable) break;
       if (!wait.Wait()) {
-        FailJob(path_ + ": no new section for " + std::to_string(static_cast<int>(timeoutSeconds)) +
-                " s; the job is not complete");
+        FailJob(path_ + ": no new section for " + wait.TimeoutText() + "; the job is not complete");
       }
       continue;
     }

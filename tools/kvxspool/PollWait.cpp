@@ -1,6 +1,7 @@
 #include "PollWait.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 namespace kvxspool {
@@ -20,6 +21,12 @@ bool PollWait::Wait() {
   }
   intervalMs_ = std::min(intervalMs_ * 2, kLastIntervalMs);
   return true;
+}
+
+std::string PollWait::TimeoutText() const {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", timeoutSeconds_);
+  return text;
 }
 
 void PollWait::Progress() {

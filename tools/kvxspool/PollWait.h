@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 namespace kvxspool {
 
@@ -20,6 +21,8 @@ class PollWait {
   void Progress();
 
   double TimeoutSeconds() const { return timeoutSeconds_; }
+  // The time-out for messages, such as "1.5 s".
+  std::string TimeoutText() const;
 
  private:
   using Clock = std::chrono::steady_clock;
