@@ -96,19 +96,19 @@ Length ReadLength(const Ch*& p) {
   }
 }
 
-// Formats a single number conversion with snprintf. spec holds the flags,
+// Formats a single number conversion with snprintf. pattern holds the flags,
 // "*" / ".*" placeholders for width and precision, the length and the
 // conversion letter.
 template <class T>
-std::string FormatNumber(const std::string& spec, const Conversion& conv, T value) {
+std::string FormatNumber(const std::string& pattern, const Conversion& conv, T value) {
   char small[128];
   auto print = [&](char* buffer, size_t size) {
     if (conv.width >= 0 && conv.precision >= 0) {
-      return std::snprintf(buffer, size, spec.c_str(), conv.width, conv.precision, value);
+      return std::snprintf(buffer, size, pattern.c_str(), conv.width, conv.precision, value);
     }
-    if (conv.width >= 0) return std::snprintf(buffer, size, spec.c_str(), conv.width, value);
-    if (conv.precision >= 0) return std::snprintf(buffer, size, spec.c_str(), conv.precision, value);
-    return std::snprintf(buffer, size, spec.c_str(), value);
+    if (conv.width >= 0) return std::snprintf(buffer, size, pattern.c_str(), conv.width, value);
+    if (conv.precision >= 0) return std::snprintf(buffer, size, pattern.c_str(), conv.precision, value);
+    return std::snprintf(buffer, size, pattern.c_str(), value);
   };
   const int needed = print(small, sizeof small);
   if (needed < 0) return std::string();
@@ -120,13 +120,13 @@ std::string FormatNumber(const std::string& spec, const Conversion& conv, T valu
 }
 
 std::string NumberSpec(const Conversion& conv, const char* length, char letter) {
-  std::string spec = "%";
-  spec += conv.flags;
-  if (conv.width >= 0) spec += '*';
-  if (conv.precision >= 0) spec += ".*";
-  spec += length;
-  spec += letter;
-  return spec;
+  std::string pattern = "%";
+  pattern += conv.flags;
+  if (conv.width >= 0) pattern += '*';
+  if (conv.precision >= 0) pattern += ".*";
+  pattern += length;
+  pattern += letter;
+  return pattern;
 }
 
 void AppendConverted(std::string& out, const std::string& narrow) { out += narrow; }

@@ -42,6 +42,16 @@ class CReadSectionInfo final : public IReadSectionInfo {
   int GetCounter() override { return static_cast<int>(m_header.counter); }
   void GetByteStream(CReadByteStream*& stream) override;
   CReadStrObSequence* CreateSequence() override;
+  BOOL GetHeaderFields(SpoolSectionHeaderFields& fields) override {
+    fields.offset = m_nOffset;
+    fields.next = m_header.next;
+    fields.dataSize = m_header.dataSize;
+    fields.kind = static_cast<int>(m_header.kind);
+    fields.counter = static_cast<int>(m_header.counter);
+    fields.type = static_cast<int>(m_header.type);
+    fields.previous = m_header.previous;
+    return TRUE;
+  }
 
   std::uint64_t Offset() const { return m_nOffset; }
   const kvx::spool::SectionHeader& Header() const { return m_header; }

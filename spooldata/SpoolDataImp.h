@@ -76,6 +76,7 @@ class CSpoolDataImp : public CSpoolData {
   int GetJobPagePreviewCount() override;
   BITMAPINFO* GetJobPagePreview(int page, int* size) override;
   CStringW GetJobComment() override;
+  BOOL GetHeaderFields(SpoolFileHeaderFields& fields) override;
 
   // ---- For the streams, sequences, iterators and section information -----
 

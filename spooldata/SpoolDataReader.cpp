@@ -513,3 +513,26 @@ IReadSectionInfo* CSpoolDataImp::StepSectionLocked(SectionIteratorState& state, 
     return m_pSectionInfo.get();
   }
 }
+
+BOOL CSpoolDataImp::GetHeaderFields(SpoolFileHeaderFields& fields) {
+  if (m_mode == Mode::kNone) return FALSE;
+  fields.version = m_header.version;
+  fields.kind2Counter = m_header.kind2Count;
+  fields.complete = m_header.complete;
+  fields.totalDataSize = m_header.totalDataSize;
+  fields.dataRate = m_header.dataRate;
+  fields.partSize = m_header.partSize;
+  fields.highestPart = m_header.highestPart;
+  fields.jobNameOffset = m_header.jobName;
+  fields.propertyOffset = m_header.properties;
+  fields.endOfData = m_header.endOfData;
+  fields.startSection = m_header.startSection;
+  fields.markA = m_header.markA;
+  fields.markB = m_header.markB;
+  fields.singlePreviewOffset = m_header.jobPreview;
+  fields.previewCount = m_header.previewCount;
+  fields.previewTableOffset = m_header.previewTable;
+  fields.commentOffset = m_header.comment;
+  fields.lastSection = m_header.lastSection;
+  return TRUE;
+}

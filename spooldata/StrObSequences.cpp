@@ -86,6 +86,7 @@ CStrOb* CReadStrObSequenceImp::ReadRecord() {
   CReadByteStreamImp record(m_pContainer, length, start);
   CStringA name;
   CStrOb::ReadString(&record, name);
+  m_strRecordName = name;
   CRuntimeClass* runtimeClass = LookUp(name);
   if (!runtimeClass) return nullptr;
   std::unique_ptr<CObject> created(runtimeClass->CreateObject());
@@ -97,6 +98,7 @@ CStrOb* CReadStrObSequenceImp::ReadRecord() {
 }
 
 CStrOb* CReadStrObSequenceImp::GetNextObject() {
+  m_strRecordName.Empty();
   if (m_nPosition >= m_nEnd || !m_pContainer->IsReading()) return nullptr;
   try {
     return ReadRecord();

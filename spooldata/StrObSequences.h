@@ -35,6 +35,7 @@ class CReadStrObSequenceImp : public CReadStrObSequence {
       : m_pContainer(container), m_nPart(part), m_nPosition(first), m_nEnd(end) {}
 
   CStrOb* GetNextObject() override;
+  CStringA GetLastClassName() override { return m_strRecordName; }
 
  private:
   CStrOb* ReadRecord();
@@ -48,5 +49,7 @@ class CReadStrObSequenceImp : public CReadStrObSequence {
   bool m_bLengthChecked = false;
   // The class of the record read last: sequences repeat classes often.
   std::string m_strLastName;
+  // The class name stored in the record that GetNextObject read last.
+  CStringA m_strRecordName;
   CRuntimeClass* m_pLastClass = nullptr;
 };

@@ -20,6 +20,42 @@ constexpr int SPOOLDATA_ERR_NOT_ENOUGH_DATA = 1003;
 // Create or Open). Its text is "operation not allowed in this state".
 constexpr int SPOOLDATA_ERR_INVALID_STATE = 1004;
 
+// The header fields of a spool file as a container holds them (after Open,
+// refreshed by the iterators while the job grows). For tools that show them.
+struct SpoolFileHeaderFields {
+  static constexpr unsigned int kSize = 144;  // bytes of the header on disk
+
+  std::uint32_t version = 0;
+  std::uint32_t kind2Counter = 0;
+  std::uint32_t complete = 0;
+  std::uint64_t totalDataSize = 0;
+  std::uint64_t dataRate = 0;
+  std::int64_t partSize = 0;
+  std::uint32_t highestPart = 0;
+  std::uint64_t jobNameOffset = 0;
+  std::uint64_t propertyOffset = 0;
+  std::uint64_t endOfData = 0;
+  std::uint64_t startSection = 0;
+  std::uint64_t markA = 0;
+  std::uint64_t markB = 0;
+  std::uint64_t singlePreviewOffset = 0;
+  std::uint32_t previewCount = 0;
+  std::uint64_t previewTableOffset = 0;
+  std::uint64_t commentOffset = 0;
+  std::uint64_t lastSection = 0;
+};
+
+// One section header as read, with the logical offset it was read at.
+struct SpoolSectionHeaderFields {
+  std::uint64_t offset = 0;
+  std::uint64_t next = 0;
+  std::uint32_t dataSize = 0;
+  int kind = 0;
+  int counter = 0;
+  int type = 0;  // 1 raw byte stream, 2 stream-object sequence
+  std::uint64_t previous = 0;
+};
+
 class CReadStrObSequence {
  public:
   virtual ~CReadStrObSequence() = default;
@@ -27,6 +63,11 @@ class CReadStrObSequence {
   // sequence or for a record whose class is not registered. Throws
   // CStringException on a damaged record or a failing Load.
   virtual CStrOb* GetNextObject() = 0;
+  // The class name stored in the record that the last GetNextObject read,
+  // empty when that call met the end of the sequence. A null object with a
+  // name is a record of an unregistered class; the reader has stepped past
+  // it and GetNextObject may be called again. The default knows no names.
+  virtual CStringA GetLastClassName() { return CStringA(); }
 };
 
 class CWriteStrObSequence {
@@ -47,6 +88,12 @@ class IReadSectionInfo {
   virtual void GetByteStream(CReadByteStream*& stream) = 0;
   // A reader of the section's objects; the caller deletes it.
   virtual CReadStrObSequence* CreateSequence() = 0;
+  // Fills fields with the section's header and offset; FALSE when the
+  // implementation cannot tell (the default).
+  virtual BOOL GetHeaderFields(SpoolSectionHeaderFields& fields) {
+    (void)fields;
+    return FALSE;
+  }
 
  protected:
   ~IReadSectionInfo() = default;
@@ -94,6 +141,12 @@ class CSpoolData {
   virtual int GetJobPagePreviewCount() = 0;
   virtual BITMAPINFO* GetJobPagePreview(int page, int* size) = 0;
   virtual CStringW GetJobComment() = 0;
+  // Fills fields with the file header as held in memory; FALSE when no file
+  // is open or the implementation cannot tell (the default).
+  virtual BOOL GetHeaderFields(SpoolFileHeaderFields& fields) {
+    (void)fields;
+    return FALSE;
+  }
 
   // True when path opens as a spool file with an ended kind-2 or kind-4
   // section.

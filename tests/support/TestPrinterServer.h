@@ -1,0 +1,47 @@
+// A raw-socket printer for the end-to-end tests: listens on 127.0.0.1 on an
+// ephemeral port and keeps the bytes of each connection. It can drop its
+// first connection after a given number of bytes.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kvxtest {
+
+class TestPrinterServer {
+ public:
+  // dropAfter > 0: the first connection is closed once that many bytes have
+  // been read, and then onDrop runs.
+  explicit TestPrinterServer(std::size_t dropAfter = 0, std::function<void()> onDrop = {});
+  ~TestPrinterServer();
+  TestPrinterServer(const TestPrinterServer&) = delete;
+  TestPrinterServer& operator=(const TestPrinterServer&) = delete;
+
+  int Port() const { return port_; }
+  std::string Uri() const { return "tcp://127.0.0.1:" + std::to_string(port_); }
+
+  // Waits until `count` connections have ended; returns the bytes of each.
+  std::vector<std::string> Connections(std::size_t count, int timeoutSeconds = 30);
+
+ private:
+  void Serve();
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::size_t dropAfter_;
+  std::function<void()> onDrop_;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::vector<std::string> connections_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+// A port on 127.0.0.1 where nothing listens (connections are refused).
+int RefusingPort();
+
+}  // namespace kvxtest

@@ -1,0 +1,172 @@
+#include "support/ToolProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace kvxtest {
+
+const char* ToolPath() {
+#ifdef KVX_TOOL_PATH
+  return KVX_TOOL_PATH;
+#else
+  return "kvxspool";
+#endif
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// Reads what is available from fd into text; false at end of file.
+bool Drain(int fd, std::string* text) {
+  char buffer[4096];
+  ssize_t got = ::read(fd, buffer, sizeof buffer);
+  if (got > 0) {
+    text->append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+  return got < 0 && errno == EINTR;
+}
+
+}  // namespace
+
+ToolProcess::ToolProcess(const std::vector<std::string>& args) {
+  int outPipe[2];
+  int errPipe[2];
+  if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    int null = ::open("/dev/null", O_RDONLY);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(outPipe[1], STDOUT_FILENO);
+    ::dup2(errPipe[1], STDERR_FILENO);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(ToolPath()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(ToolPath(), argv.data());
+    ::_exit(127);
+  }
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+  out_ = outPipe[0];
+  err_ = errPipe[0];
+}
+
+ToolProcess::~ToolProcess() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (out_ >= 0) ::close(out_);
+  if (err_ >= 0) ::close(err_);
+}
+
+bool ToolProcess::ReadLine(std::string* line, int timeoutSeconds) {
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  for (;;) {
+    std::size_t newline = pendingOut_.find('\n');
+    if (newline != std::string::npos) {
+      *line = pendingOut_.substr(0, newline);
+      pendingOut_.erase(0, newline + 1);
+      return true;
+    }
+    if (out_ < 0) return false;
+    pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+    int ready = ::poll(fds, err_ >= 0 ? 2 : 1, MillisecondsLeft(deadline));
+    if (ready == 0) return false;
+    if (ready < 0) continue;
+    if (fds[0].revents && !Drain(out_, &pendingOut_)) {
+      ::close(out_);
+      out_ = -1;
+    }
+    if (err_ >= 0 && fds[1].revents && !Drain(err_, &err_text_)) {
+      ::close(err_);
+      err_ = -1;
+    }
+  }
+}
+
+ToolResult ToolProcess::Wait(int timeoutSeconds) {
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  ToolResult result;
+  while (out_ >= 0 || err_ >= 0) {
+    pollfd fds[2];
+    int count = 0;
+    int* owners[2];
+    std::string* texts[2];
+    if (out_ >= 0) {
+      fds[count] = {out_, POLLIN, 0};
+      owners[count] = &out_;
+      texts[count++] = &pendingOut_;
+    }
+    if (err_ >= 0) {
+      fds[count] = {err_, POLLIN, 0};
+      owners[count] = &err_;
+      texts[count++] = &err_text_;
+    }
+    int ready = ::poll(fds, static_cast<nfds_t>(count), MillisecondsLeft(deadline));
+    if (ready == 0) {
+      ::kill(pid_, SIGKILL);
+      break;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (fds[i].revents && !Drain(*owners[i], texts[i])) {
+        ::close(*owners[i]);
+        *owners[i] = -1;
+      }
+    }
+  }
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = pendingOut_;
+  result.err = err_text_;
+  return result;
+}
+
+ToolResult RunTool(const std::vector<std::string>& args, int timeoutSeconds) {
+  ToolProcess process(args);
+  return process.Wait(timeoutSeconds);
+}
+
+TempFolder::TempFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/kvxspool-test-XXXXXX";
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace kvxtest

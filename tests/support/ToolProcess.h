@@ -1,0 +1,65 @@
+// Runs the kvxspool binary for the end-to-end tests: to completion with its
+// output collected, or in the background with its standard output read line
+// by line.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace kvxtest {
+
+struct ToolResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// The path of the kvxspool binary under test.
+const char* ToolPath();
+
+// Runs kvxspool with args and waits for it (at most timeoutSeconds; a tool
+// still running then is killed and the result's exitCode is -1).
+ToolResult RunTool(const std::vector<std::string>& args, int timeoutSeconds = 60);
+
+class ToolProcess {
+ public:
+  explicit ToolProcess(const std::vector<std::string>& args);
+  ~ToolProcess();
+  ToolProcess(const ToolProcess&) = delete;
+  ToolProcess& operator=(const ToolProcess&) = delete;
+
+  // The next line of standard output without its newline; false at end of
+  // output or after timeoutSeconds.
+  bool ReadLine(std::string* line, int timeoutSeconds = 30);
+  // Waits for the end (killing the process after timeoutSeconds) and returns
+  // the exit code; the rest of standard output and all of standard error are
+  // in the result.
+  ToolResult Wait(int timeoutSeconds = 60);
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  std::string pendingOut_;
+  std::string err_text_;
+};
+
+// A fresh folder under the temporary folder, removed with its contents.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  std::string Path(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+}  // namespace kvxtest

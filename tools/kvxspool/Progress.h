@@ -1,0 +1,38 @@
+// The progress line of a print on a terminal: bytes sent, rate, sections,
+// and the port's status text. Silent when standard error is not a terminal,
+// so that scripts see only results and errors.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace kvxspool {
+
+class Progress {
+ public:
+  explicit Progress(bool enabled);
+
+  bool Enabled() const { return enabled_; }
+  void AddBytes(std::uint64_t count);
+  void SectionDone();
+  void SetStatus(const std::string& text);
+  // Prints a message on its own line (the progress line is redrawn after).
+  void Note(const std::string& text);
+  // Ends the line with the final figures.
+  void Finish();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void Draw(bool force);
+
+  bool enabled_;
+  std::uint64_t bytes_ = 0;
+  int sections_ = 0;
+  std::string status_;
+  Clock::time_point start_;
+  Clock::time_point lastDraw_;
+  bool drawn_ = false;
+};
+
+}  // namespace kvxspool

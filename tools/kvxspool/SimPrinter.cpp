@@ -1,0 +1,46 @@
+#include "SimPrinter.h"
+
+#include "Command.h"
+#include "ToolPrompt.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace kvxspool {
+
+SimPrinter::SimPrinter(const std::string& configPath) {
+  std::ifstream in(configPath);
+  if (!in) FailUsage(configPath + ": " + std::strerror(errno));
+  Json config;
+  try {
+    config = Json::parse(in);
+  } catch (const Json::parse_error& error) {
+    FailUsage(configPath + ": not valid JSON: " + error.what());
+  }
+  if (!config.is_object()) FailUsage(configPath + ": expected a JSON object");
+  for (const auto& item : config.items()) {
+    const std::string& key = item.key();
+    if (key != "port" && key != "sensor" && key != "prompts" && key != "virtual_time_limit_ms") {
+      FailUsage(configPath + ": " + key + ": unknown key");
+    }
+  }
+  port_ = std::make_unique<SimPort>(configPath, config.contains("port") ? config["port"] : Json(),
+                                    configPath + ": port", transcript_, clock_.get());
+  if (config.contains("sensor")) {
+    sensor_ = std::make_unique<SimStatusSensor>(config["sensor"], configPath + ": sensor", transcript_, clock_.get());
+    port_->SetSensor(sensor_.get());
+  }
+  if (config.contains("prompts")) {
+    prompts_ = SimScript(config["prompts"], configPath + ": prompts", CheckPromptAnswer, clock_.get());
+  }
+  if (config.contains("virtual_time_limit_ms")) {
+    const Json& limit = config["virtual_time_limit_ms"];
+    if (!limit.is_number_unsigned() || limit.get<std::uint64_t>() == 0) {
+      FailUsage(configPath + ": virtual_time_limit_ms: expected a positive whole number");
+    }
+    timeLimitMs_ = limit.get<std::uint64_t>();
+  }
+}
+
+}  // namespace kvxspool

@@ -1,0 +1,386 @@
+#include "TcpPort.h"
+
+#include "Command.h"
+
+#include <arpa/inet.h>
+#include <linux/tcp.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace kvxspool {
+
+namespace {
+
+// TCP connection states as the kernel reports them in tcp_info.
+constexpr int kTcpEstablished = 1;
+constexpr int kTcpCloseWait = 8;  // the peer has closed its side; ours still sends
+
+int Milliseconds(double seconds) { return seconds <= 0 ? -1 : static_cast<int>(seconds * 1000); }
+
+std::string SecondsText(double seconds) {
+  std::string text = std::to_string(seconds);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text + " s";
+}
+
+bool ReadTcpInfo(int fd, tcp_info* info) {
+  socklen_t length = sizeof *info;
+  std::memset(info, 0, sizeof *info);
+  return ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, info, &length) == 0;
+}
+
+}  // namespace
+
+void UnacknowledgedBytes::Append(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  chunks_.emplace_back(data, data + size);
+  size_ += size;
+}
+
+void UnacknowledgedBytes::DropFront(std::size_t count) {
+  count = std::min(count, size_);
+  size_ -= count;
+  while (count > 0) {
+    std::size_t left = chunks_.front().size() - frontOffset_;
+    if (count < left) {
+      frontOffset_ += count;
+      return;
+    }
+    count -= left;
+    chunks_.pop_front();
+    frontOffset_ = 0;
+  }
+}
+
+std::vector<std::uint8_t> UnacknowledgedBytes::TakeAll() {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(size_);
+  for (std::size_t i = 0; i < chunks_.size(); ++i) {
+    const std::vector<std::uint8_t>& chunk = chunks_[i];
+    bytes.insert(bytes.end(), chunk.begin() + static_cast<std::ptrdiff_t>(i == 0 ? frontOffset_ : 0), chunk.end());
+  }
+  chunks_.clear();
+  frontOffset_ = 0;
+  size_ = 0;
+  return bytes;
+}
+
+TcpPort::TcpPort(std::string host, std::string service, const PortSettings& settings)
+    : DevicePort(L"TcpPort", kvx::Utf8ToWide(host), settings), host_(std::move(host)), service_(std::move(service)) {}
+
+TcpPort::~TcpPort() { CloseSocket(); }
+
+std::string TcpPort::Name() const {
+  bool ipv6 = host_.find(':') != std::string::npos;
+  return "tcp://" + (ipv6 ? "[" + host_ + "]" : host_) + ":" + service_;
+}
+
+void TcpPort::CloseSocket() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool TcpPort::ConnectOnce(std::string* error) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* addresses = nullptr;
+  int resolved = ::getaddrinfo(host_.c_str(), service_.c_str(), &hints, &addresses);
+  if (resolved != 0) {
+    *error = std::string("cannot resolve the address: ") + ::gai_strerror(resolved);
+    return false;
+  }
+  *error = "no address to connect to";
+  for (addrinfo* address = addresses; address; address = address->ai_next) {
+    int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, address->ai_protocol);
+    if (fd < 0) {
+      *error = std::strerror(errno);
+      continue;
+    }
+    int status = ::connect(fd, address->ai_addr, address->ai_addrlen);
+    if (status != 0 && errno == EINPROGRESS) {
+      pollfd ready{fd, POLLOUT, 0};
+      int polled;
+      do {
+        polled = ::poll(&ready, 1, Milliseconds(settings_.connectTimeoutSeconds));
+      } while (polled < 0 && errno == EINTR);
+      if (polled == 0) {
+        *error = "connection timed out after " + SecondsText(settings_.connectTimeoutSeconds);
+        ::close(fd);
+        continue;
+      }
+      int socketError = 0;
+      socklen_t length = sizeof socketError;
+      ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &socketError, &length);
+      status = socketError == 0 ? 0 : -1;
+      errno = socketError;
+    }
+    if (status != 0) {
+      *error = std::strerror(errno);
+      ::close(fd);
+      continue;
+    }
+    fd_ = fd;
+    tcp_info info;
+    ackedAtConnect_ = ReadTcpInfo(fd_, &info) ? info.tcpi_bytes_acked : 0;
+    sentOnConnection_ = 0;
+    ::freeaddrinfo(addresses);
+    return true;
+  }
+  ::freeaddrinfo(addresses);
+  return false;
+}
+
+bool TcpPort::ConnectWithRetries(std::string* error) {
+  int delayMs = 500;
+  for (int attempt = 0;; ++attempt) {
+    if (ConnectOnce(error)) return true;
+    if (attempt >= settings_.retries) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    delayMs = std::min(delayMs * 2, 5000);
+  }
+}
+
+void TcpPort::Open() {
+  std::string error;
+  if (!ConnectWithRetries(&error)) FailJob(Name() + ": " + error);
+}
+
+void TcpPort::UpdateAcknowledged() {
+  if (fd_ < 0) return;
+  tcp_info info;
+  if (!ReadTcpInfo(fd_, &info)) return;
+  std::uint64_t acknowledged = info.tcpi_bytes_acked > ackedAtConnect_ ? info.tcpi_bytes_acked - ackedAtConnect_ : 0;
+  acknowledged = std::min(acknowledged, sentOnConnection_);
+  std::uint64_t inFlight = sentOnConnection_ - acknowledged;
+  if (unacknowledged_.Size() > inFlight) {
+    unacknowledged_.DropFront(static_cast<std::size_t>(unacknowledged_.Size() - inFlight));
+    recoveriesWithoutProgress_ = 0;
+  }
+}
+
+bool TcpPort::ConnectionBroken() {
+  if (fd_ < 0) return true;
+  int socketError = 0;
+  socklen_t length = sizeof socketError;
+  if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &socketError, &length) == 0 && socketError != 0) {
+    lossCause_ = std::strerror(socketError);
+    return true;
+  }
+  pollfd state{fd_, 0, 0};
+  if (::poll(&state, 1, 0) > 0 && (state.revents & (POLLERR | POLLHUP))) {
+    lossCause_ = "the connection was closed";
+    return true;
+  }
+  tcp_info info;
+  if (ReadTcpInfo(fd_, &info) && info.tcpi_state != kTcpEstablished && info.tcpi_state != kTcpCloseWait) {
+    lossCause_ = "the connection was closed";
+    return true;
+  }
+  return false;
+}
+
+TcpPort::SendOutcome TcpPort::SendSome(const std::uint8_t* data, std::size_t size, std::size_t* sent) {
+  for (;;) {
+    pollfd ready{fd_, POLLOUT, 0};
+    int polled = ::poll(&ready, 1, Milliseconds(settings_.writeTimeoutSeconds));
+    if (polled < 0) {
+      if (errno == EINTR) continue;
+      lossCause_ = std::strerror(errno);
+      return SendOutcome::Lost;
+    }
+    if (polled == 0) return SendOutcome::TimedOut;
+    if (ready.revents & (POLLERR | POLLHUP)) {
+      ConnectionBroken();  // picks up the cause
+      if (lossCause_.empty()) lossCause_ = "the connection was closed";
+      return SendOutcome::Lost;
+    }
+    ssize_t done = ::send(fd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (done > 0) {
+      *sent = static_cast<std::size_t>(done);
+      return SendOutcome::Sent;
+    }
+    if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+    lossCause_ = done < 0 ? std::strerror(errno) : "the connection was closed";
+    return SendOutcome::Lost;
+  }
+}
+
+bool TcpPort::Recover() {
+  if (fd_ >= 0) {
+    UpdateAcknowledged();
+    CloseSocket();
+  }
+  // What the peer did not acknowledge goes first, then what was waiting to
+  // be sent again already.
+  std::vector<std::uint8_t> pending = unacknowledged_.TakeAll();
+  pending.insert(pending.end(), resend_.begin() + static_cast<std::ptrdiff_t>(resendPosition_), resend_.end());
+  resend_.swap(pending);
+  resendPosition_ = 0;
+  std::string cause = lossCause_.empty() ? "the connection was lost" : lossCause_;
+  lossCause_.clear();
+
+  if (recoveriesWithoutProgress_ >= settings_.retries) {
+    lastError_ = "connection lost (" + cause + ")" +
+                 (settings_.retries > 0 ? " again without progress after " + std::to_string(settings_.retries) +
+                                              " reconnection(s)"
+                                        : "; no retries allowed") +
+                 "; " + std::to_string(resend_.size()) + " bytes were not acknowledged";
+    return false;
+  }
+  ++recoveriesWithoutProgress_;
+  Note(Name() + ": connection lost (" + cause + "); reconnecting to send " + std::to_string(resend_.size()) +
+       " unacknowledged bytes again");
+  std::string error;
+  if (!ConnectWithRetries(&error)) {
+    lastError_ = "connection lost (" + cause + ") and reconnecting failed: " + error;
+    return false;
+  }
+  ++reconnections_;
+  return true;
+}
+
+bool TcpPort::SendReliably(const std::uint8_t* data, std::size_t size, std::size_t* accepted) {
+  std::size_t position = 0;
+  *accepted = 0;
+  for (;;) {
+    const bool fromResend = resendPosition_ < resend_.size();
+    const std::uint8_t* next = nullptr;
+    std::size_t length = 0;
+    if (fromResend) {
+      next = resend_.data() + resendPosition_;
+      length = resend_.size() - resendPosition_;
+    } else if (position < size) {
+      next = data + position;
+      length = size - position;
+    } else {
+      resend_.clear();
+      resendPosition_ = 0;
+      *accepted = position;
+      return true;
+    }
+    if (fd_ < 0) {
+      if (!Recover()) break;
+      continue;
+    }
+    std::size_t sent = 0;
+    SendOutcome outcome = SendSome(next, length, &sent);
+    if (outcome == SendOutcome::Sent) {
+      unacknowledged_.Append(next, sent);
+      sentOnConnection_ += sent;
+      (fromResend ? resendPosition_ : position) += sent;
+      UpdateAcknowledged();
+    } else if (outcome == SendOutcome::TimedOut) {
+      lastError_ = "the printer took no data for " + SecondsText(settings_.writeTimeoutSeconds);
+      break;
+    } else if (!Recover()) {
+      break;
+    }
+  }
+  *accepted = position;
+  return false;
+}
+
+int TcpPort::Write(const void* data, std::uint32_t size, std::uint32_t* written) {
+  std::size_t accepted = 0;
+  bool sent = SendReliably(static_cast<const std::uint8_t*>(data), size, &accepted);
+  if (written) *written = static_cast<std::uint32_t>(accepted);
+  return sent ? 1 : 0;
+}
+
+bool TcpPort::Drain() {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point lastProgress = Clock::now();
+  int intervalMs = 1;
+  for (;;) {
+    if (resendPosition_ < resend_.size()) {
+      std::size_t accepted = 0;
+      if (!SendReliably(nullptr, 0, &accepted)) return false;
+    }
+    if (fd_ < 0) return true;
+    std::size_t before = unacknowledged_.Size();
+    UpdateAcknowledged();
+    if (unacknowledged_.Size() == 0) return true;
+    if (ConnectionBroken()) {
+      if (!Recover()) return false;
+      lastProgress = Clock::now();
+      continue;
+    }
+    Clock::time_point now = Clock::now();
+    if (unacknowledged_.Size() < before) {
+      lastProgress = now;
+      intervalMs = 1;
+    } else if (settings_.writeTimeoutSeconds > 0 &&
+               now - lastProgress > std::chrono::duration<double>(settings_.writeTimeoutSeconds)) {
+      lastError_ = "the printer has not acknowledged " + std::to_string(unacknowledged_.Size()) + " bytes for " +
+                   SecondsText(settings_.writeTimeoutSeconds);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+    intervalMs = std::min(intervalMs * 2, 50);
+  }
+}
+
+bool TcpPort::Usable() {
+  if (fd_ >= 0 && !ConnectionBroken()) return true;
+  if (!Recover()) return false;
+  std::size_t accepted = 0;
+  return SendReliably(nullptr, 0, &accepted);
+}
+
+void TcpPort::Finish() {
+  if (fd_ < 0 && resendPosition_ >= resend_.size()) return;
+  if (!Drain()) FailJob(Name() + ": " + lastError_);
+  ::shutdown(fd_, SHUT_WR);
+  CloseSocket();
+}
+
+std::size_t TcpPort::ReadWithTimeout(std::uint8_t* buffer, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    pollfd ready{fd_, POLLIN, 0};
+    int polled = ::poll(&ready, 1, Milliseconds(settings_.readTimeoutSeconds));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) {
+      lastError_ = "no answer within " + SecondsText(settings_.readTimeoutSeconds);
+      break;
+    }
+    ssize_t done = ::recv(fd_, buffer + got, size - got, MSG_DONTWAIT);
+    if (done < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (done <= 0) {
+      lastError_ = done == 0 ? "the printer closed the connection" : std::strerror(errno);
+      break;
+    }
+    got += static_cast<std::size_t>(done);
+  }
+  return got;
+}
+
+int TcpPort::Read(void* buffer, std::uint32_t size, std::uint32_t* read) {
+  if (read) *read = 0;
+  if (fd_ < 0 && !Usable()) return 0;
+  std::size_t got = ReadWithTimeout(static_cast<std::uint8_t*>(buffer), size);
+  if (read) *read = static_cast<std::uint32_t>(got);
+  return got == size ? 1 : 0;
+}
+
+void TcpPort::Query(std::vector<std::uint8_t>& reply, const std::vector<std::uint8_t>& request, int replyLength) {
+  reply.clear();
+  std::size_t accepted = 0;
+  if (!SendReliably(request.data(), request.size(), &accepted)) return;
+  if (replyLength <= 0 || fd_ < 0) return;
+  reply.resize(static_cast<std::size_t>(replyLength));
+  reply.resize(ReadWithTimeout(reply.data(), reply.size()));
+}
+
+}  // namespace kvxspool

@@ -1,0 +1,69 @@
+#include "ToolPrompt.h"
+
+#include <unistd.h>
+
+#include <cctype>
+
+namespace kvxspool {
+
+namespace {
+
+constexpr UINT kButtonMask = 0x0F;
+
+int ButtonAnswer(PromptAnswer answer, UINT buttons) {
+  if (buttons == kvx::MB_YESNO) return answer == PromptAnswer::Ok ? kvx::IDYES : kvx::IDNO;
+  if (buttons == kvx::MB_OK) return kvx::IDOK;  // the only button there is
+  return answer == PromptAnswer::Ok ? kvx::IDOK : kvx::IDCANCEL;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+std::string CheckPromptAnswer(const Json& value) {
+  if (value.is_number_integer()) return std::string();
+  if (value.is_string()) {
+    std::string text = Lower(value.get<std::string>());
+    if (text == "ok" || text == "cancel" || text == "yes" || text == "no") return std::string();
+  }
+  return "expected \"ok\", \"cancel\", \"yes\", \"no\" or the number of an answer";
+}
+
+ToolPrompt::ToolPrompt(std::optional<PromptAnswer> answer, SimScript* script, Transcript* transcript,
+                       std::function<void(const std::string&)> note)
+    : answer_(answer), script_(script), transcript_(transcript), note_(std::move(note)) {}
+
+int ToolPrompt::MessageBox(const CStringW& text, const CStringW& caption, UINT type) {
+  int result = Answer(text, caption, type);
+  if (transcript_) {
+    transcript_->Add(Json{{"call", "MessageBox"},
+                          {"text", kvx::WideToUtf8(text.view())},
+                          {"caption", kvx::WideToUtf8(caption.view())},
+                          {"type", type},
+                          {"result", result}});
+  }
+  return result;
+}
+
+int ToolPrompt::Answer(const CStringW& text, const CStringW& caption, UINT type) {
+  const UINT buttons = type & kButtonMask;
+  if (script_ && script_->Configured()) {
+    Json scripted = script_->Next(Json());
+    if (scripted.is_number_integer()) return scripted.get<int>();
+    std::string word = Lower(scripted.get<std::string>());
+    return ButtonAnswer(word == "ok" || word == "yes" ? PromptAnswer::Ok : PromptAnswer::Cancel, buttons);
+  }
+  if (answer_) return ButtonAnswer(*answer_, buttons);
+  bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+  if (!interactive && note_ && buttons != kvx::MB_OK) {
+    note_("prompt \"" + kvx::WideToUtf8(text.view()) + "\": nobody to answer it; answered " +
+          (buttons == kvx::MB_YESNO ? "No" : "Cancel") + " (use --answer ok|cancel)");
+  }
+  if (fallback_) return fallback_->MessageBox(text, caption, type);
+  return ButtonAnswer(PromptAnswer::Cancel, buttons);
+}
+
+}  // namespace kvxspool

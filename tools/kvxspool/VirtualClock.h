@@ -1,0 +1,45 @@
+// A clock whose time passes only when someone sleeps: the stream objects'
+// waits take no real time. Used while looking into a job (raw, objects) and
+// for the virtual printer, where each sleep is also reported to a listener.
+#pragma once
+
+#include <kvxspooldata/platform/Host.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kvxspool {
+
+class VirtualClock : public kvx::IClock {
+ public:
+  using SleepListener = std::function<void(DWORD milliseconds)>;
+
+  std::uint64_t NowMilliseconds() override { return now_; }
+  std::uint64_t NowMillisecondsConst() const { return now_; }
+  void Sleep(DWORD milliseconds) override {
+    now_ += milliseconds;
+    if (listener_) listener_(milliseconds);
+  }
+
+  void SetSleepListener(SleepListener listener) { listener_ = std::move(listener); }
+
+ private:
+  std::uint64_t now_ = 0;
+  SleepListener listener_;
+};
+
+// Installs a clock for the lifetime of the object and puts the previous one
+// back afterwards.
+class ScopedClock {
+ public:
+  explicit ScopedClock(std::shared_ptr<kvx::IClock> clock) : previous_(kvx::SetClock(std::move(clock))) {}
+  ~ScopedClock() { kvx::SetClock(previous_); }
+  ScopedClock(const ScopedClock&) = delete;
+  ScopedClock& operator=(const ScopedClock&) = delete;
+
+ private:
+  std::shared_ptr<kvx::IClock> previous_;
+};
+
+}  // namespace kvxspool
