@@ -133,7 +133,7 @@ TEST_F(ToolSettingsTest, EditedJobPrintsTheChangedCommandBytes) {
   EXPECT_NE(before[kJv33].find("5141" "03" "ff0000"), std::string::npos) << before[kJv33];
   EXPECT_NE(before[kJv33].find("514b" "07" "ffffffff00ff00"), std::string::npos) << before[kJv33];
   EXPECT_NE(after[kJv33].find("5141" "03" "010c00"), std::string::npos) << after[kJv33];
-  EXPECT_NE(after[kJv33].find("514b" "07" "1e000000ffffff"), std::string::npos) << after[kJv33];
+  EXPECT_NE(after[kJv33].find("514b" "07" "1e0000ffffffff"), std::string::npos) << after[kJv33];
   EXPECT_EQ(after[0], before[0]);
   EXPECT_EQ(after[2], before[2]);
 

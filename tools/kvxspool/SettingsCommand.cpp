@@ -108,7 +108,7 @@ void PrintPages(const Json& pages) {
       std::cout << "  " << control["id"].get<int>() << "  " << control["kind"].get<std::string>() << "  \""
                 << control["label"].get<std::string>() << "\"";
       const std::string kind = control["kind"].get<std::string>();
-      if (kind != "static" && kind != "group") std::cout << " = \"" << control["value"].get<std::string>() << "\"";
+      if (kind != "static" && kind != "group" && kind != "spin") std::cout << " = \"" << control["value"].get<std::string>() << "\"";
       if (!control["range"].is_null()) {
         std::cout << "  range " << FormatNumber(control["range"]["min"].get<double>()) << ".."
                   << FormatNumber(control["range"]["max"].get<double>());
@@ -276,7 +276,8 @@ CommandSetup AddSettingsCommand(CLI::App& app) {
       ->check(CLI::NonNegativeNumber);
   command->add_option("--set", options->sets,
                       "LABEL_OR_ID=VALUE: set a control by its label or id, as a user would (repeatable; applied "
-                      "in the order given, so switch a setting on before giving its value)");
+                      "in the order given, so switch a setting on before giving its value)")
+      ->allow_extra_args(false);
   command->add_flag("--ok", options->ok,
                     "Press OK: the pages check and apply the values; the change journal is printed (it is not "
                     "stored in the job). Without --ok nothing is applied");
