@@ -165,6 +165,13 @@ void JobFile::ReadSectionData(IReadSectionInfo& section, const SpoolSectionHeade
 
 void JobFile::ForEachObject(IReadSectionInfo& section, const SpoolSectionHeaderFields& header,
                             const ObjectVisitor& visit) {
+  ForEachOwnedObject(section, header, [&](std::unique_ptr<CStrOb>& object, const std::string& className) {
+    visit(object.get(), className);
+  });
+}
+
+void JobFile::ForEachOwnedObject(IReadSectionInfo& section, const SpoolSectionHeaderFields& header,
+                                 const OwnedObjectVisitor& visit) {
   std::unique_ptr<CReadStrObSequence> sequence(section.CreateSequence());
   if (!sequence) FailJob(ErrorMessage());
   for (int index = 0;; ++index) {
@@ -178,7 +185,7 @@ void JobFile::ForEachObject(IReadSectionInfo& section, const SpoolSectionHeaderF
               ": " + DescribeCurrentException());
     }
     if (!object && className.empty()) break;  // the end of the sequence
-    visit(object.get(), className);
+    visit(object, className);
   }
   CheckError();
 }

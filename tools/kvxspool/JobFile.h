@@ -37,6 +37,9 @@ using DataSink = std::function<void(const std::uint8_t* data, std::size_t size)>
 // Gets each record of a sequence: the object (null for a class that is not
 // registered; the tool keeps ownership) and the class name stored in it.
 using ObjectVisitor = std::function<void(CStrOb* object, const std::string& className)>;
+// The same, handing over the object: the visitor may keep it by moving it
+// out of the pointer.
+using OwnedObjectVisitor = std::function<void(std::unique_ptr<CStrOb>& object, const std::string& className)>;
 
 class JobFile {
  public:
@@ -72,6 +75,8 @@ class JobFile {
 
   // Reads every record of a sequence section in order.
   void ForEachObject(IReadSectionInfo& section, const SpoolSectionHeaderFields& header, const ObjectVisitor& visit);
+  void ForEachOwnedObject(IReadSectionInfo& section, const SpoolSectionHeaderFields& header,
+                          const OwnedObjectVisitor& visit);
 
   // Throws ToolError when the container has recorded an error.
   void CheckError();

@@ -27,6 +27,14 @@ std::uint64_t RowBytes(std::int64_t width, int bitCount) {
 
 }  // namespace
 
+PreviewBitmap PreviewBitmap::FromPacked(const void* data, std::size_t size) {
+  PreviewBitmap bitmap;
+  bitmap.bytes_.assign(size + kSlack, 0);
+  if (size) std::memcpy(bitmap.bytes_.data(), data, size);
+  bitmap.packedSize_ = size;
+  return bitmap;
+}
+
 std::optional<PreviewBitmap> PreviewBitmap::FromBmpFile(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

@@ -24,6 +24,9 @@ class PreviewBitmap {
   // sizes inside the file.
   static std::optional<PreviewBitmap> FromBmpFile(const std::string& path, std::string* error);
 
+  // A copy of a packed bitmap as a container hands it out (size bytes).
+  static PreviewBitmap FromPacked(const void* data, std::size_t size);
+
   // A 24-bit bitmap of width x height pixels of one colour (1 to 4096 each).
   static std::optional<PreviewBitmap> Solid(int width, int height, std::uint8_t red, std::uint8_t green,
                                             std::uint8_t blue, std::string* error);
