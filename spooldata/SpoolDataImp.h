@@ -129,6 +129,9 @@ class CSpoolDataImp : public CSpoolData {
   // to the new end of data, so that no link ever lands on item bytes. The
   // link is written with the next PublishHeader or RewriteLastSectionLinkNow.
   bool MoveLastLinkPast(std::uint64_t itemOffset);
+  // Where the next item goes in the main file: the end of data, or past the
+  // bytes of a part-0 section that ran beyond its part, whichever is later.
+  std::uint64_t ItemPlace() const;
   void RewriteLastSectionLinkNow();
   void WriteLastSectionLinkLocked();
   void WritePreviewTableLocked();
@@ -175,6 +178,11 @@ class CSpoolDataImp : public CSpoolData {
   std::uint64_t m_nLastEnded = 0;
   kvx::spool::SectionHeader m_lastEndedHeader;
   bool m_bLastLinkMoved = false;
+  // The end of the bytes that ended sections of part 0 occupy in the main
+  // file. A section may run past the part size, and its next link then lies
+  // below its own end; items, which always go to the main file, must not be
+  // stored over its data.
+  std::uint64_t m_nMainFileEnd = 0;
   std::unique_ptr<CWriteByteStreamImp> m_pWriteStream;
   std::unique_ptr<CWriteStrObSequenceImp> m_pSequenceWriter;
 

@@ -15,6 +15,7 @@
 #include "spooldata/StrObSequences.h"
 #include "spooldata/WriteByteStreamImp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -95,6 +96,8 @@ bool CSpoolDataImp::MoveLastLinkPast(std::uint64_t itemOffset) {
   return true;
 }
 
+std::uint64_t CSpoolDataImp::ItemPlace() const { return std::max(m_header.endOfData, m_nMainFileEnd); }
+
 void CSpoolDataImp::WriteLastSectionLinkLocked() {
   // The last ended section lies in the current part: parts change only when a
   // section header is written at the end of data.
@@ -141,7 +144,8 @@ void CSpoolDataImp::RewriteLastSectionLinkNow() {
 int CSpoolDataImp::WriteItem(std::uint64_t& offsetField, const void* data, std::uint32_t size) {
   if (m_mode != Mode::kWriting || !m_pMainFile) return SetError(SPOOLDATA_ERR_INVALID_STATE);
   if (offsetField != 0) return 0;
-  const std::uint64_t at = m_header.endOfData;
+  const std::uint64_t linkTarget = m_header.endOfData;
+  const std::uint64_t at = ItemPlace();
   try {
     unsigned char length[kItemLengthSize];
     EncodeFixed32(length, size);
@@ -152,7 +156,7 @@ int CSpoolDataImp::WriteItem(std::uint64_t& offsetField, const void* data, std::
     // The item took the place where the last ended section's next link
     // points: the link moves past it. The header itself reaches the file
     // with the next rewrite, as it always did for these items.
-    if (MoveLastLinkPast(at)) RewriteLastSectionLinkNow();
+    if (MoveLastLinkPast(linkTarget)) RewriteLastSectionLinkNow();
   } catch (const CFileException& error) {
     return RecordFileError(error);
   }
@@ -178,7 +182,8 @@ int CSpoolDataImp::SetJobPagePreviewCount(int count) {
   if (m_mode != Mode::kWriting || !m_pMainFile) return SetError(SPOOLDATA_ERR_INVALID_STATE);
   if (count < 0) count = 0;
   m_previewTable.resize(static_cast<std::size_t>(count));
-  const std::uint64_t at = m_header.endOfData;
+  const std::uint64_t linkTarget = m_header.endOfData;
+  const std::uint64_t at = ItemPlace();
   m_header.previewTable = at;
   m_header.previewCount = static_cast<std::uint32_t>(count);
   std::vector<unsigned char> table(m_previewTable.size() * kPreviewEntrySize);
@@ -190,7 +195,7 @@ int CSpoolDataImp::SetJobPagePreviewCount(int count) {
     return m_nError;
   }
   m_header.endOfData = at + table.size();
-  if (!table.empty()) MoveLastLinkPast(at);
+  if (!table.empty()) MoveLastLinkPast(linkTarget);
   PublishHeader(false);
   return 0;
 }
@@ -203,12 +208,13 @@ int CSpoolDataImp::SetJobPagePreview(int page, BITMAPINFO* bitmap) {
     CBmpBase bmp(bitmap);
     size = bitmap->bmiHeader.biSize + static_cast<std::uint32_t>(bmp.PaletteBytes()) + bitmap->bmiHeader.biSizeImage;
   }
-  const std::uint64_t at = m_header.endOfData;
+  const std::uint64_t linkTarget = m_header.endOfData;
+  const std::uint64_t at = ItemPlace();
   m_pMainFile->WriteAt(at, bitmap, size);
   if (m_nError != 0) return m_nError;
   m_previewTable[static_cast<std::size_t>(page)] = PreviewEntry{at, size};
   m_header.endOfData = at + size;
-  if (size > 0) MoveLastLinkPast(at);
+  if (size > 0) MoveLastLinkPast(linkTarget);
   PublishHeader(true);
   return 0;
 }
@@ -307,6 +313,7 @@ int CSpoolDataImp::EndSection(int complete, int elapsedMilliseconds) {
   }
   m_nLastEnded = at;
   m_lastEndedHeader = m_section;
+  if (part == 0) m_nMainFileEnd = std::max(m_nMainFileEnd, at + kSectionHeaderSize + size);
 
   const int kind = m_nCurrentKind;
   if (kind == 4 || (kind == 2 && m_header.startSection == 0)) m_header.startSection = at;
