@@ -64,9 +64,19 @@ int CSpoolDataImp::Create(const wchar_t* path, const wchar_t* jobName) {
     m_pCurrentFile = m_pMainFile.get();
     unsigned char length[kItemLengthSize];
     EncodeFixed32(length, static_cast<std::uint32_t>(name.GetLength()));
-    m_pMainFile->WriteAt(kJobNamePosition, length, sizeof length);
-    m_pMainFile->WriteAt(kJobNamePosition + kItemLengthSize, name.GetString(), static_cast<std::size_t>(name.GetLength()));
-    PublishHeader(false);
+    unsigned char header[kFileHeaderSize];
+    m_header.Encode(header);
+    // The header and the job name reach the file together under the header
+    // lock: a reader that opens the new file at this moment finds it either
+    // empty (and tries again) or complete, never a header of zeros.
+    const bool written = RunUnderHeaderLock(m_pMainFile->File(), kFileHeaderSize, [&] {
+      m_pMainFile->WriteDirect(0, header, sizeof header);
+      m_pMainFile->WriteDirect(kJobNamePosition, length, sizeof length);
+      m_pMainFile->WriteDirect(kJobNamePosition + kItemLengthSize, name.GetString(),
+                               static_cast<std::size_t>(name.GetLength()));
+      return true;
+    });
+    if (!written) throw CFileException(CFileException::lockViolation, 0, m_strPath);
   } catch (const CFileException& error) {
     if (m_pMainFile) m_pMainFile->DiscardWrites();
     return RecordFileError(error);
