@@ -20,15 +20,10 @@
 using kvxtest::Bytes;
 using kvxtest::ScratchFolder;
 
+using kvxtest::NewContainer;
+using kvxtest::WriteRawSection;
+
 namespace {
-
-std::unique_ptr<CSpoolData> NewContainer() { return std::unique_ptr<CSpoolData>(CreateSpoolData()); }
-
-void WriteRawSection(CSpoolData& spool, int kind, const std::string& data, int complete = 0) {
-  ASSERT_EQ(spool.BeginSection(kind), 0);
-  if (!data.empty()) spool.GetWriteByteStream()->WriteBytes(data.data(), static_cast<unsigned int>(data.size()));
-  ASSERT_EQ(spool.EndSection(complete, 0), 0);
-}
 
 void WriteWaitSection(CSpoolData& spool, int kind, const std::vector<std::wstring>& messages, int complete = 0) {
   CWriteStrObSequence* writer = nullptr;

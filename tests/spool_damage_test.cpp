@@ -25,9 +25,9 @@
 using kvxtest::Bytes;
 using kvxtest::ScratchFolder;
 
-namespace {
+using kvxtest::NewContainer;
 
-std::unique_ptr<CSpoolData> NewContainer() { return std::unique_ptr<CSpoolData>(CreateSpoolData()); }
+namespace {
 
 // Everything a reader can take out of a job, as text; "error" marks a clean
 // failure (an error code or a string exception) and what led to it.

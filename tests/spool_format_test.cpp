@@ -18,9 +18,9 @@ using kvxtest::Fixed64At;
 using kvxtest::OldFileBuilder;
 using kvxtest::ScratchFolder;
 
-namespace {
+using kvxtest::NewContainer;
 
-std::unique_ptr<CSpoolData> NewContainer() { return std::unique_ptr<CSpoolData>(CreateSpoolData()); }
+namespace {
 
 void WriteRawSection(CSpoolData& spool, int kind, const std::string& data, int complete = 0, int elapsed = 0) {
   ASSERT_EQ(spool.BeginSection(kind), 0);

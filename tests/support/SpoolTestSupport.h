@@ -5,6 +5,9 @@
 
 #include <kvxspooldata/platform/CString.h>
 #include <kvxspooldata/platform/Host.h>
+#include <kvxspooldata/spooldata/SpoolData.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -106,5 +109,15 @@ class OldFileBuilder {
 // An object record as the sequence writer lays it out: marker, length, then
 // the class name (4-byte length and bytes) and the payload.
 std::string ObjectRecord(const std::string& className, const std::string& payload);
+
+// A new container, deleted with the pointer.
+inline std::unique_ptr<CSpoolData> NewContainer() { return std::unique_ptr<CSpoolData>(CreateSpoolData()); }
+
+// Writes one raw section of kind with data and ends it with the complete flag.
+inline void WriteRawSection(CSpoolData& spool, int kind, const std::string& data, int complete = 0) {
+  ASSERT_EQ(spool.BeginSection(kind), 0);
+  if (!data.empty()) spool.GetWriteByteStream()->WriteBytes(data.data(), static_cast<unsigned int>(data.size()));
+  ASSERT_EQ(spool.EndSection(complete, 0), 0);
+}
 
 }  // namespace kvxtest
