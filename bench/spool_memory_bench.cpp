@@ -3,7 +3,7 @@
 // counter max_rss_kib. It must not grow with the job.
 #include <benchmark/benchmark.h>
 
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/spooldata/SpoolData.h>
 
 #include "bench_folder.h"

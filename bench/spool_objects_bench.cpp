@@ -1,7 +1,7 @@
 // Saving and loading small object records (CStrObWait) through a sequence.
 #include <benchmark/benchmark.h>
 
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/spooldata/SpoolData.h>
 
 #include "bench_folder.h"

@@ -7,7 +7,7 @@
 // OUTPUT_FOLDER/record_fuzzer/ (per registered class its default record and
 // one with every field set).
 #include <kvxspooldata/devices/StrObHuman.h>
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/platform/WinTypes.h>
 #include <kvxspooldata/spooldata/ByteStream.h>
 #include <kvxspooldata/spooldata/Record.h>

@@ -27,7 +27,7 @@ void Take(const nlohmann::json& root, const char* key, std::string_view conversi
   auto it = root.find(key);
   if (it == root.end() || !it->is_string()) return;
   CStringW candidate(Utf8ToWide(it->get<std::string>()));
-  if (CheckFormatTemplate(candidate.view(), conversions)) *text = candidate;
+  if (CheckFormatTemplateExactly(candidate.view(), conversions)) *text = candidate;
 }
 
 MessageTexts LoadTexts(const CStringW& language) {

@@ -93,10 +93,12 @@ char ArgumentClass(Ch conversion) {
   return 0;
 }
 
+// The number of arguments the template reads, or -1 when it does not fit
+// the expected ones.
 template <class Ch>
-bool CheckTemplate(std::basic_string_view<Ch> format, std::string_view expected) {
+int CheckTemplate(std::basic_string_view<Ch> format, std::string_view expected) {
   for (char e : expected) {
-    if (e != 'd' && e != 'f' && e != 's') return false;
+    if (e != 'd' && e != 'f' && e != 's') return -1;
   }
   std::size_t used = 0;
   const std::size_t n = format.size();
@@ -107,7 +109,7 @@ bool CheckTemplate(std::basic_string_view<Ch> format, std::string_view expected)
       continue;
     }
     ++i;
-    if (i >= n) return false;  // a lone '%' at the end
+    if (i >= n) return -1;  // a lone '%' at the end
     if (format[i] == Ch('%')) {
       ++i;
       continue;
@@ -115,39 +117,58 @@ bool CheckTemplate(std::basic_string_view<Ch> format, std::string_view expected)
     while (i < n && IsOneOf(format[i], "-+ #0")) ++i;
     // Width. Digits followed by '$' would be a positional argument.
     while (i < n && IsAsciiDigit(format[i])) ++i;
-    if (i < n && (format[i] == Ch('$') || format[i] == Ch('*'))) return false;
+    if (i < n && (format[i] == Ch('$') || format[i] == Ch('*'))) return -1;
     if (i < n && format[i] == Ch('.')) {
       ++i;
-      if (i < n && format[i] == Ch('*')) return false;
+      if (i < n && format[i] == Ch('*')) return -1;
       while (i < n && IsAsciiDigit(format[i])) ++i;
     }
-    // Length modifiers: only 'h' and "hh" keep the argument an int.
+    // Length modifiers that leave the argument's size as the code passes it:
+    // 'h' and "hh" on an integer (the int is narrowed when printed) and 'l'
+    // on a floating conversion (printf reads a double either way). Every
+    // other modifier (l on integers or strings, ll, j, z, t, L, q) would read
+    // an argument of another size.
     int shorts = 0;
     while (i < n && format[i] == Ch('h')) {
       ++shorts;
       ++i;
     }
-    if (i >= n) return false;
+    bool longFloat = false;
+    if (shorts == 0 && i < n && format[i] == Ch('l')) {
+      longFloat = true;
+      ++i;
+    }
+    if (i >= n) return -1;
     const Ch conversion = format[i];
     ++i;
     const char kind = ArgumentClass(conversion);
-    if (kind == 0) return false;  // unknown conversions, 'n', 'p', length modifiers l, ll, j, z, t, L, q
-    if (shorts > 2) return false;
-    if (shorts > 0 && (kind != 'd' || conversion == Ch('c'))) return false;
-    if (used >= expected.size() || expected[used] != kind) return false;
+    if (kind == 0) return -1;  // unknown conversions, 'n', 'p', the modifiers above
+    if (shorts > 2) return -1;
+    if (shorts > 0 && (kind != 'd' || conversion == Ch('c'))) return -1;
+    if (longFloat && kind != 'f') return -1;
+    if (used >= expected.size() || expected[used] != kind) return -1;
     ++used;
   }
-  return used == expected.size();
+  // Fewer conversions than arguments is fine: the rest are never read.
+  return static_cast<int>(used);
 }
 
 }  // namespace
 
 bool CheckFormatTemplate(std::string_view format, std::string_view expected) {
-  return CheckTemplate<char>(format, expected);
+  return CheckTemplate<char>(format, expected) >= 0;
 }
 
 bool CheckFormatTemplate(std::wstring_view format, std::string_view expected) {
-  return CheckTemplate<wchar_t>(format, expected);
+  return CheckTemplate<wchar_t>(format, expected) >= 0;
+}
+
+bool CheckFormatTemplateExactly(std::string_view format, std::string_view expected) {
+  return CheckTemplate<char>(format, expected) == static_cast<int>(expected.size());
+}
+
+bool CheckFormatTemplateExactly(std::wstring_view format, std::string_view expected) {
+  return CheckTemplate<wchar_t>(format, expected) == static_cast<int>(expected.size());
 }
 
 }  // namespace kvx

@@ -1,8 +1,8 @@
 // The control objects that make the output stage wait or ask the operator:
 // their records and their dialogues with a scripted host.
-#include <kvxspooldata/devices/StrObPrompt.h>
-#include <kvxspooldata/devices/StrObTest.h>
-#include <kvxspooldata/devices/StrObWaitNMilliSeconds.h>
+#include <kvxspooldata/devices/control/StrObPrompt.h>
+#include <kvxspooldata/devices/control/StrObTest.h>
+#include <kvxspooldata/devices/control/StrObWaitNMilliSeconds.h>
 #include <kvxspooldata/platform/Object.h>
 #include <kvxspooldata/spooldata/StreamObjectClasses.h>
 

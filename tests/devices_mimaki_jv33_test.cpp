@@ -1,7 +1,7 @@
 // The Mimaki JV33: its record across versions and the Q/P command bytes it
 // generates.
-#include <kvxspooldata/devices/StrObMimakiJV33.h>
-#include <kvxspooldata/devices/StrObWaitNMilliSeconds.h>
+#include <kvxspooldata/devices/mimaki/StrObMimakiJV33.h>
+#include <kvxspooldata/devices/control/StrObWaitNMilliSeconds.h>
 #include <kvxspooldata/pages/OVUIPropertyPage.h>
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The wait object's five modes with a scripted port, sensor, abort flag,
 // prompt and clock.
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 
 #include <gtest/gtest.h>
 

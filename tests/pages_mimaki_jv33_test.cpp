@@ -1,10 +1,10 @@
 // The JV33 "Device Options" page through the headless driver: its controls,
 // its rules, its refusals and its journal.
 #include <kvxspooldata/devices/PageFactoryRegistry.h>
-#include <kvxspooldata/devices/StrObMimakiJV33.h>
+#include <kvxspooldata/devices/mimaki/StrObMimakiJV33.h>
 #include <kvxspooldata/pages/OVUIPropertyPage.h>
 #include <kvxspooldata/pages/PageDriver.h>
-#include <kvxspooldata/pages/PrPgStrObMimakiJV33.h>
+#include <kvxspooldata/pages/mimaki/PrPgStrObMimakiJV33.h>
 
 #include <gtest/gtest.h>
 

@@ -118,7 +118,9 @@ const TemplateCase kTemplateCases[] = {
     {"%%", "", true},
     {"", "", true},
     {"%d", "", false},            // too many conversions
-    {"%d", "dd", false},          // too few
+    {"%d", "dd", true},           // a prefix of the arguments
+    {"PU;", "ddd", true},         // a fixed command uses none
+    {"%d %s", "dsf", true},
     {"%s", "d", false},           // wrong type
     {"%d", "f", false},
     {"%f", "d", false},
@@ -134,7 +136,14 @@ const TemplateCase kTemplateCases[] = {
     {"%td", "d", false},
     {"%qd", "d", false},
     {"%Lf", "f", false},
-    {"%lf", "f", false},
+    {"%lf", "f", true},           // printf reads a double either way
+    {"%5.2lf %lE", "ff", true},
+    {"%lf", "d", false},
+    {"%lc", "d", false},
+    {"%llf", "f", false},
+    {"%hlf", "f", false},
+    {"%d %d %s", "dd", false},    // more conversions than arguments
+    {"%s %d", "ds", false},       // out of order
     {"%hf", "f", false},
     {"%hs", "s", false},
     {"%hc", "d", false},
@@ -160,5 +169,14 @@ TEST_P(CheckFormatTemplateTest, NarrowAndWideAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, CheckFormatTemplateTest, ::testing::ValuesIn(kTemplateCases));
+
+// A translated message must read every value its English text shows.
+TEST(CheckFormatTemplateExactly, RequiresEveryArgument) {
+  EXPECT_TRUE(kvx::CheckFormatTemplateExactly(std::string_view("%d bis %d"), "dd"));
+  EXPECT_FALSE(kvx::CheckFormatTemplateExactly(std::string_view("bis %d"), "dd"));
+  EXPECT_FALSE(kvx::CheckFormatTemplateExactly(std::wstring_view(L"%d %d %d"), "dd"));
+  EXPECT_FALSE(kvx::CheckFormatTemplateExactly(std::wstring_view(L"%s %s"), "dd"));
+  EXPECT_TRUE(kvx::CheckFormatTemplateExactly(std::wstring_view(L"no value"), ""));
+}
 
 }  // namespace

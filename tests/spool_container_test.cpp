@@ -2,7 +2,7 @@
 // iterator modes, states and errors, previews.
 #include <gtest/gtest.h>
 
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/platform/File.h>
 #include <kvxspooldata/platform/StringException.h>
 #include <kvxspooldata/services/LogReporter.h>

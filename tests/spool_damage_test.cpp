@@ -4,7 +4,7 @@
 // allocation.
 #include <gtest/gtest.h>
 
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/platform/File.h>
 #include <kvxspooldata/platform/FileSysCalls.h>
 #include <kvxspooldata/platform/StringException.h>

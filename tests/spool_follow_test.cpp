@@ -5,7 +5,7 @@
 // place where two processes really run side by side).
 #include <gtest/gtest.h>
 
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/platform/StringException.h>
 #include <kvxspooldata/spooldata/SpoolData.h>

@@ -4,7 +4,7 @@
 // spool_follow_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/spooldata/SpoolData.h>
 #include <kvxspooldata/spooldata/StrOb.h>
 

@@ -2,7 +2,7 @@
 // the reader accepts, for every format version.
 #include <gtest/gtest.h>
 
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/spooldata/SpoolData.h>
 
 #include "spooldata/SpoolFormat.h"

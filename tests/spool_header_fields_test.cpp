@@ -3,7 +3,7 @@
 // class is not registered.
 #include "support/SpoolTestSupport.h"
 
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/spooldata/SpoolData.h>
 #include <kvxspooldata/spooldata/StrOb.h>
 

@@ -3,7 +3,7 @@
 // field dump and assignment.
 #include <gtest/gtest.h>
 #include <kvxspooldata/devices/StrObHuman.h>
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/platform/StringException.h>
 #include <kvxspooldata/services/LogReporter.h>
 #include <kvxspooldata/spooldata/StreamObjectClasses.h>

@@ -1,7 +1,7 @@
 #include "support/HardeningJob.h"
 
 #include <kvxspooldata/devices/StrObHuman.h>
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/platform/File.h>
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/platform/StringException.h>

@@ -23,12 +23,21 @@ CStringA preProcess(const CStringA& text);
 
 namespace kvx {
 
-// Checks a printf template against the conversions the code will supply, in
-// order: 'd' for an int (d, i, o, u, x, X, c accepted), 'f' for a double
-// (f, F, e, E, g, G), 's' for a string. Flags, width and precision are
-// allowed, '*' and positional arguments are not; "%%" is literal. True only
-// when the template's conversions are exactly these.
+// Checks a printf template against the arguments the code will supply, in
+// order: 'd' for an int (d, i, o, u, x, X, c accepted, with h or hh), 'f' for
+// a double (f, F, e, E, g, G, with or without l), 's' for a string. True when
+// the template's conversions take at most these arguments, in this order,
+// each of a matching type: a template may use a prefix of them (a fixed
+// command such as "PU;" uses none). Flags, width and precision are allowed;
+// "%%" is literal. Refused: %n, '*', positional arguments, a length modifier
+// that changes the argument's size, a type that does not match, and more
+// conversions than arguments.
 bool CheckFormatTemplate(std::string_view format, std::string_view expected);
 bool CheckFormatTemplate(std::wstring_view format, std::string_view expected);
+
+// As CheckFormatTemplate, and the template reads every argument: for a
+// translated message that must show all the values its English text shows.
+bool CheckFormatTemplateExactly(std::string_view format, std::string_view expected);
+bool CheckFormatTemplateExactly(std::wstring_view format, std::string_view expected);
 
 }  // namespace kvx

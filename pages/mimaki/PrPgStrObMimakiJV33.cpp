@@ -1,6 +1,6 @@
-#include <kvxspooldata/pages/PrPgStrObMimakiJV33.h>
+#include <kvxspooldata/pages/mimaki/PrPgStrObMimakiJV33.h>
 
-#include <kvxspooldata/devices/StrObMimakiJV33.h>
+#include <kvxspooldata/devices/mimaki/StrObMimakiJV33.h>
 #include <kvxspooldata/pages/PageFactory.h>
 #include <kvxspooldata/services/StringServices.h>
 

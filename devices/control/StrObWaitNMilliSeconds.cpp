@@ -1,4 +1,4 @@
-#include <kvxspooldata/devices/StrObWaitNMilliSeconds.h>
+#include <kvxspooldata/devices/control/StrObWaitNMilliSeconds.h>
 
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/services/LogReporter.h>

@@ -1,4 +1,4 @@
-#include <kvxspooldata/devices/StrObPrompt.h>
+#include <kvxspooldata/devices/control/StrObPrompt.h>
 
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>

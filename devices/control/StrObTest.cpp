@@ -1,4 +1,4 @@
-#include <kvxspooldata/devices/StrObTest.h>
+#include <kvxspooldata/devices/control/StrObTest.h>
 
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/services/LogReporter.h>

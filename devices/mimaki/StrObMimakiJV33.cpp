@@ -1,11 +1,11 @@
-#include <kvxspooldata/devices/StrObMimakiJV33.h>
+#include <kvxspooldata/devices/mimaki/StrObMimakiJV33.h>
 
 #include <kvxspooldata/devices/PageFactoryRegistry.h>
 #include <kvxspooldata/services/CommandText.h>
 #include <kvxspooldata/services/LogReporter.h>
 
-#include "devices/MimakiPassTables.h"
-#include "devices/MimakiQCommands.h"
+#include "devices/mimaki/MimakiPassTables.h"
+#include "devices/mimaki/MimakiQCommands.h"
 
 #include <array>
 

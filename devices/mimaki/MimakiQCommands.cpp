@@ -1,4 +1,4 @@
-#include "devices/MimakiQCommands.h"
+#include "devices/mimaki/MimakiQCommands.h"
 
 namespace kvx::mimaki {
 

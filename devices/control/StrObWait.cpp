@@ -1,6 +1,6 @@
 // The wait object: pauses output for the operator (a message) or for the
 // printer (its status), releasing the port while it waits.
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
 
