@@ -14,6 +14,23 @@ bool DialogControl::IsVisible() const {
   return std::any_of(buttons.begin(), buttons.end(), [](const RadioButtonState& b) { return b.visible; });
 }
 
+CStringW ControlLabel(const std::vector<DialogControl>& controls, const DialogControl& control) {
+  if (control.labelledBy == 0) {
+    switch (control.kind) {
+      case ControlKind::Static:
+      case ControlKind::GroupBox:
+      case ControlKind::CheckBox:
+        return StripMnemonic(control.label);
+      default:
+        return CStringW();
+    }
+  }
+  for (const DialogControl& other : controls) {
+    if (other.id == control.labelledBy) return StripMnemonic(other.label);
+  }
+  return CStringW();
+}
+
 std::vector<DialogControl> MakeControls(const DialogResource& resource) {
   std::vector<DialogControl> controls;
   controls.reserve(resource.controls.size());

@@ -1,6 +1,9 @@
 #include <kvxspooldata/pages/OVUIPropertyPage.h>
 
+#include <kvxspooldata/pages/PageMessages.h>
+
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -80,6 +83,7 @@ BOOL COVUIPropertyPage::UpdateData(BOOL bSaveAndValidate) {
   if (!bSaveAndValidate) {
     CDataExchange load(this, CDataExchange::Mode::Load);
     DoDataExchange(&load);
+    SyncSpinsToBuddy(0);
     return TRUE;
   }
   try {
@@ -157,6 +161,24 @@ void COVUIPropertyPage::ShowControl(int id, BOOL show) {
   }
 }
 
+void COVUIPropertyPage::EnableControls(std::initializer_list<int> ids, BOOL enable) {
+  for (int id : ids) EnableControl(id, enable);
+}
+
+void COVUIPropertyPage::ShowControls(std::initializer_list<int> ids, BOOL show) {
+  for (int id : ids) ShowControl(id, show);
+}
+
+int COVUIPropertyPage::GetSelection(int id) const {
+  int button = -1;
+  const DialogControl* control = Locate(id, &button);
+  if (control == nullptr || (control->kind != ControlKind::ComboBox && control->kind != ControlKind::RadioGroup)) {
+    throw std::logic_error("dialog " + std::to_string(m_nDialogId) + " has no list or radio group " +
+                           std::to_string(id));
+  }
+  return control->selection;
+}
+
 BOOL COVUIPropertyPage::IsDlgButtonChecked(int id) const {
   int button = -1;
   const DialogControl* control = Locate(id, &button);
@@ -176,6 +198,39 @@ void COVUIPropertyPage::SetSpinRange(int id, int lower, int upper) {
   if (spin.kind != ControlKind::Spin) throw std::logic_error("control " + std::to_string(id) + " is not a spin");
   spin.spinLower = std::min(lower, upper);
   spin.spinUpper = std::max(lower, upper);
+}
+
+void COVUIPropertyPage::SetSpinMapping(int id, double step, double offset) {
+  int button = -1;
+  DialogControl& spin = LocateOrThrow(id, &button);
+  if (spin.kind != ControlKind::Spin || step == 0) {
+    throw std::logic_error("control " + std::to_string(id) + " is not a spin or gets no step");
+  }
+  spin.spinStep = step;
+  spin.spinOffset = offset;
+}
+
+void COVUIPropertyPage::SetComboItems(int id, std::vector<CStringW> items) {
+  int button = -1;
+  DialogControl& combo = LocateOrThrow(id, &button);
+  if (combo.kind != ControlKind::ComboBox) throw std::logic_error("control " + std::to_string(id) + " is not a combo");
+  combo.items = std::move(items);
+  combo.selection = -1;
+}
+
+void COVUIPropertyPage::SyncSpinsToBuddy(int editId) {
+  for (DialogControl& spin : m_controls) {
+    if (spin.kind != ControlKind::Spin || (editId != 0 && spin.buddy != editId)) continue;
+    int button = -1;
+    const DialogControl* buddy = Locate(spin.buddy, &button);
+    if (buddy == nullptr) continue;
+    double value = 0;
+    if (!kvx::ParseEditNumber(buddy->text, &value)) continue;
+    const double position = std::floor((value - spin.spinOffset) / spin.spinStep + 1e-6);
+    if (!std::isfinite(position)) continue;
+    spin.spinPosition = static_cast<int>(std::clamp(position, static_cast<double>(spin.spinLower),
+                                                    static_cast<double>(spin.spinUpper)));
+  }
 }
 
 void COVUIPropertyPage::CommitJournal(const kvx::ChangeJournal& lines, CStringW& journal) const {
@@ -253,6 +308,7 @@ bool COVUIPropertyPage::SetEditText(int id, const CStringW& text, CStringW* erro
   DialogControl* edit = nullptr;
   if (!AcceptsInput(id, ControlKind::Edit, &edit, error)) return false;
   edit->text = text;
+  SyncSpinsToBuddy(id);
   OnControlChanged(id);
   return true;
 }
@@ -267,7 +323,9 @@ bool COVUIPropertyPage::SetSpinPosition(int id, int position, CStringW* error) {
     SetError(error, ControlText(L"spin %d has no buddy", id));
     return false;
   }
-  buddy->text.Format(L"%d", clamped);
+  spin->spinPosition = clamped;
+  const double shown = spin->spinOffset + clamped * spin->spinStep;
+  buddy->text = kvx::FormatEditNumber(shown);
   OnControlChanged(buddy->id);
   return true;
 }

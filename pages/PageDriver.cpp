@@ -82,23 +82,6 @@ int ChooseEntry(const CStringW& value, int count, TextOf textOf) {
   return -1;
 }
 
-CStringW LabelOf(const std::vector<DialogControl>& controls, const DialogControl& control) {
-  if (control.labelledBy == 0) {
-    switch (control.kind) {
-      case ControlKind::Static:
-      case ControlKind::GroupBox:
-      case ControlKind::CheckBox:
-        return StripMnemonic(control.label);
-      default:
-        return CStringW();
-    }
-  }
-  for (const DialogControl& other : controls) {
-    if (other.id == control.labelledBy) return StripMnemonic(other.label);
-  }
-  return CStringW();
-}
-
 CStringW KindNameOf(const DialogControl& control) {
   if (control.kind == ControlKind::Edit) {
     switch (control.binding) {
@@ -179,7 +162,7 @@ PageInfo PageDriver::Describe(int index) const {
     row.kind = control.kind;
     row.binding = control.binding;
     row.kindName = KindNameOf(control);
-    row.label = LabelOf(page.Controls(), control);
+    row.label = ControlLabel(page.Controls(), control);
     row.value = ValueOf(control);
     row.enabled = control.IsEnabled();
     row.visible = control.IsVisible();
@@ -284,7 +267,7 @@ bool PageDriver::SetValue(const CStringW& labelOrId, const CStringW& value, CStr
         const bool isButton = std::any_of(control.buttons.begin(), control.buttons.end(),
                                           [&](const RadioButtonState& b) { return b.id == id; });
         if (control.id == id || isButton) candidates.push_back({p, control.id, control.kind});
-      } else if (Settable(control.kind) && Normalise(LabelOf(controls, control)) == wanted) {
+      } else if (Settable(control.kind) && Normalise(ControlLabel(controls, control)) == wanted) {
         candidates.push_back({p, control.id, control.kind});
       }
     }

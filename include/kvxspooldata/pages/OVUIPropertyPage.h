@@ -21,6 +21,7 @@
 #include <kvxspooldata/platform/CString.h>
 #include <kvxspooldata/platform/WinTypes.h>
 
+#include <initializer_list>
 #include <vector>
 
 class COVUIPropertyPage {
@@ -73,7 +74,8 @@ class COVUIPropertyPage {
   bool SelectComboItem(int id, int index, CStringW* error);
   bool SelectRadioButton(int buttonId, CStringW* error);
   bool SetEditText(int id, const CStringW& text, CStringW* error);
-  // Moves a spin (clamped to its range) and shows the position in its buddy.
+  // Moves a spin (clamped to its range) and shows the position in its buddy
+  // (as mapped with SetSpinMapping).
   bool SetSpinPosition(int id, int position, CStringW* error);
 
  protected:
@@ -92,9 +94,21 @@ class COVUIPropertyPage {
   // button's id addresses that button.
   void EnableControl(int id, BOOL enable);
   void ShowControl(int id, BOOL show);
+  void EnableControls(std::initializer_list<int> ids, BOOL enable);
+  void ShowControls(std::initializer_list<int> ids, BOOL show);
+  // The selected item of a combo box or the checked button of a radio
+  // group (its first button's id), -1 for none.
+  int GetSelection(int id) const;
   // A check box's state, or whether a radio button is the checked one.
   BOOL IsDlgButtonChecked(int id) const;
   void SetSpinRange(int id, int lower, int upper);
+  // What a spin's position shows in its buddy edit: offset + position x
+  // step (default step 1, offset 0: the position itself). A number typed
+  // into the buddy moves the spin to the position at or below it.
+  void SetSpinMapping(int id, double step, double offset);
+  // Replaces a combo box's items (for lists that depend on data); nothing
+  // is selected afterwards.
+  void SetComboItems(int id, std::vector<CStringW> items);
 
   // Writes this OK's journal lines into an object's journal in the page's
   // form.
@@ -109,6 +123,9 @@ class COVUIPropertyPage {
   const kvx::DialogControl* Locate(int id, int* button) const;
   kvx::DialogControl& LocateOrThrow(int id, int* button);
   bool AcceptsInput(int id, kvx::ControlKind kind, kvx::DialogControl** control, CStringW* error);
+  // Moves every spin whose buddy is editId (every spin for 0) to the
+  // position its buddy's number stands for.
+  void SyncSpinsToBuddy(int editId);
 
   const UINT m_nDialogId;
   const kvx::JournalForm m_journalForm;

@@ -1,0 +1,63 @@
+// What the "Device Options" pages of the Epson large-format printers share:
+// the ids of the controls that edit the same setting on several pages, the
+// data exchange, journal and write-back from one list of bindings, and the
+// set-up of their spins.
+#pragma once
+
+#include <kvxspooldata/pages/OVUIPropertyPage.h>
+#include <kvxspooldata/pages/SettingBindings.h>
+
+class CPrPgEpsonDeviceOptions : public COVUIPropertyPage {
+ public:
+  // Controls that edit the same setting on the pages that have it.
+  enum SharedControlId : int {
+    IDC_PRINT_DIRECTION = 1070,
+    IDC_MEDIA = 1148,
+    IDC_MEDIA_NUMBER = 1150,
+    IDC_PLATEN_GAP = 1193,
+    IDC_PAPER_FEED_MODE = 1239,
+    IDC_PAPER_FEED = 1130,
+    IDC_PAPER_FEED_SPIN = 1128,
+    IDC_PAPER_SUCTION_MODE = 1240,
+    IDC_PAPER_SUCTION = 1139,
+    IDC_PAPER_SUCTION_SPIN = 1206,
+    IDC_PAPER_THICKNESS_MODE = 1249,
+    IDC_PAPER_THICKNESS = 1133,
+    IDC_PAPER_THICKNESS_SPIN = 1248,
+    IDC_FEED_OFFSET_MODE = 1241,
+    IDC_FEED_OFFSET = 1132,
+    IDC_FEED_OFFSET_SPIN = 1081,
+    IDC_DRYING_TIME = 1122,
+    IDC_DRYING_TIME_SPIN = 1083,
+    IDC_PRE_HEATER_MODE = 1300,
+    IDC_PLATEN_HEATER_MODE = 1301,
+    IDC_AFTER_HEATER_MODE = 1302,
+    IDC_PRE_HEATER_TEMP = 1303,
+    IDC_PLATEN_HEATER_TEMP = 1304,
+    IDC_AFTER_HEATER_TEMP = 1305,
+    IDC_DRYING_TIME_SCAN = 1313,
+  };
+
+  // Checks the values, adds this OK's lines to the object's journal in the
+  // page's form and writes the changed values into the object.
+  void OnOK() override;
+
+ protected:
+  // journal is the object's journal text; it must outlive the page.
+  CPrPgEpsonDeviceOptions(UINT dialogId, kvx::JournalForm form, CStringW& journal);
+
+  void DoDataExchange(CDataExchange* pDX) override;
+
+  // A spin that steps its number field by 0.01 between minimum and maximum.
+  void SetUpHundredthsSpin(int spinId, double minimum, double maximum);
+  // The suction spin: it stands at (suction + 2) / 2, and a step writes
+  // 2 x position - 2 into the field, over 0 to 168 %.
+  void SetUpSuctionSpin();
+  // The drying time spin: 0 to 3600 seconds, one second a step.
+  void SetUpDryingTimeSpin();
+
+  kvx::SettingBindings m_settings;
+
+ private:
+  CStringW& m_journal;
+};

@@ -1,0 +1,65 @@
+#include <kvxspooldata/pages/epson/PrPgStrObEpsonF6000.h>
+
+#include <kvxspooldata/devices/epson/StrObEpsonF6000.h>
+#include <kvxspooldata/pages/PageFactory.h>
+
+CPrPgStrObEpsonF6000::CPrPgStrObEpsonF6000(CStrObEpsonF6000* object)
+    : CPrPgEpsonDeviceOptions(IDD, kvx::JournalForm::Accumulating, object->m_strJournal) {
+  kvx::SettingBindings& s = m_settings;
+  s.Combo(IDC_PRINT_DIRECTION, m_nPrintDirection, object->m_nPrintDirection);
+  s.Combo(IDC_MEDIA, m_nMediaMode, object->m_nMediaMode);
+  s.Combo(IDC_MEDIA_NUMBER, m_nMediaNumber, object->m_nMediaNumber);
+  s.Combo(IDC_PLATEN_GAP, m_nPlatenGap, object->m_nPlatenGap);
+  s.Combo(IDC_PAPER_FEED_MODE, m_nPaperFeedMode, object->m_nPaperFeedMode);
+  s.Edit(IDC_PAPER_FEED, m_dPaperFeed, object->m_dPaperFeed, -1.0, 1.53);
+  s.Combo(IDC_PAPER_SUCTION_MODE, m_nPaperSuctionMode, object->m_nPaperSuctionMode);
+  s.Edit(IDC_PAPER_SUCTION, m_nPaperSuction, object->m_nPaperSuction, 0, 168);
+  s.Combo(IDC_PAPER_TENSION, m_nPaperTension, object->m_nPaperTension);
+  s.Combo(IDC_PAPER_THICKNESS_MODE, m_nPaperThicknessMode, object->m_nPaperThicknessMode);
+  s.Edit(IDC_PAPER_THICKNESS, m_dPaperThickness, object->m_dPaperThickness, 0.0, 0.5);
+  s.Combo(IDC_FEED_OFFSET_MODE, m_nPaperFeedOffsetMode, object->m_nPaperFeedOffsetMode);
+  s.Edit(IDC_FEED_OFFSET, m_dPaperFeedOffset, object->m_dPaperFeedOffset, -0.7, 0.7);
+  s.Edit(IDC_DRYING_TIME, m_nDryingTimePerPage, object->m_nDryingTimePerPage, 0, 3600);
+  s.Combo(IDC_CUT_MODE, m_nCutMode, object->m_nCutMode);
+}
+
+BOOL CPrPgStrObEpsonF6000::OnInitDialog() {
+  SetUpHundredthsSpin(IDC_PAPER_FEED_SPIN, -1.0, 1.53);
+  SetUpSuctionSpin();
+  SetUpHundredthsSpin(IDC_PAPER_THICKNESS_SPIN, 0.0, 0.5);
+  SetUpHundredthsSpin(IDC_FEED_OFFSET_SPIN, -0.7, 0.7);
+  SetUpDryingTimeSpin();
+  COVUIPropertyPage::OnInitDialog();
+  UpdateControlStates();
+  return TRUE;
+}
+
+void CPrPgStrObEpsonF6000::OnControlChanged(int id) {
+  switch (id) {
+    case IDC_MEDIA:
+    case IDC_PAPER_FEED_MODE:
+    case IDC_PAPER_SUCTION_MODE:
+    case IDC_PAPER_THICKNESS_MODE:
+    case IDC_FEED_OFFSET_MODE:
+      UpdateControlStates();
+      break;
+    default:
+      break;
+  }
+}
+
+void CPrPgStrObEpsonF6000::UpdateControlStates() {
+  const int media = GetSelection(IDC_MEDIA);
+  const BOOL user = media == 1;
+  EnableControl(IDC_MEDIA_NUMBER, media == 2);
+  EnableControls({IDC_PLATEN_GAP, IDC_PAPER_FEED_MODE, IDC_PAPER_SUCTION_MODE, IDC_PAPER_TENSION,
+                  IDC_PAPER_THICKNESS_MODE},
+                 user);
+  EnableControls({IDC_PAPER_FEED, IDC_PAPER_FEED_SPIN}, user && GetSelection(IDC_PAPER_FEED_MODE) == 1);
+  EnableControls({IDC_PAPER_SUCTION, IDC_PAPER_SUCTION_SPIN}, user && GetSelection(IDC_PAPER_SUCTION_MODE) == 2);
+  EnableControls({IDC_PAPER_THICKNESS, IDC_PAPER_THICKNESS_SPIN},
+                 user && GetSelection(IDC_PAPER_THICKNESS_MODE) == 1);
+  EnableControls({IDC_FEED_OFFSET, IDC_FEED_OFFSET_SPIN}, GetSelection(IDC_FEED_OFFSET_MODE) == 1);
+}
+
+IMPLEMENT_PAGE_FACTORY(CPrPgStrObEpsonF6000, CStrObEpsonF6000, 0)
