@@ -128,10 +128,19 @@ void SettingBindings::Exchange(CDataExchange* pDX) const {
         DDX_Text(pDX, b.id, *b.intValue);
         DDV_MinMaxInt(pDX, *b.intValue, static_cast<int>(b.minimum), static_cast<int>(b.maximum));
         break;
-      case Kind::DoubleEdit:
+      case Kind::DoubleEdit: {
+        // The edit shows a number to 15 digits; a text the user left as it
+        // was shown keeps the value's exact bits.
+        const double shown = *b.doubleValue;
         DDX_Text(pDX, b.id, *b.doubleValue);
         DDV_MinMaxDouble(pDX, *b.doubleValue, b.minimum, b.maximum);
+        if (pDX->m_mode == CDataExchange::Mode::Save) {
+          CStringW text = pDX->m_pDlgWnd->FindControl(b.id)->text;
+          text.Trim();
+          if (text == FormatEditNumber(shown)) *b.doubleValue = shown;
+        }
         break;
+      }
       case Kind::Optional:
         DDX_Check(pDX, b.id, *b.onValue);
         if (Visible(pDX, b.editId)) {

@@ -18,7 +18,8 @@
 //   }
 //
 // A control that is hidden is neither exchanged nor range-checked, so its
-// value stays what the object holds. Journal lines read "<label> <value>\n":
+// value stays what the object holds. A number edit whose text the user left
+// as shown keeps the value's exact bits (the text has 15 digits). Journal lines read "<label> <value>\n":
 // the control's label and value as the English dialog shows them (an item
 // text, "On"/"Off", or the number), in binding order.
 #pragma once
