@@ -179,6 +179,10 @@ int COVUIPropertyPage::GetSelection(int id) const {
   return control->selection;
 }
 
+void COVUIPropertyPage::EnableWhenSelected(std::initializer_list<int> ids, int listId, int item, BOOL condition) {
+  EnableControls(ids, condition && GetSelection(listId) == item);
+}
+
 BOOL COVUIPropertyPage::IsDlgButtonChecked(int id) const {
   int button = -1;
   const DialogControl* control = Locate(id, &button);

@@ -74,10 +74,7 @@ std::vector<CStringA> CStrObEpsonF6000::CommandParts() const {
   AppendDryingTime(text, 0x01, m_nDryingTimePerPage);
   AppendPaperPath(text);
 
-  PageSetup setup;
-  FillPageSetup(setup);
-  setup.unidirectional = m_nPrintDirection == 1;
-  AppendPageSetup(text, setup);
+  text += PageSetupText();
 
   return {preProcess(text)};
 }

@@ -59,7 +59,16 @@ void CStrObEpsonLargeFormat::AppendJobTexts(CStringA& text) const {
   kvx::epson::AppendJobTexts(text, {m_strJobName, m_strHostName, m_strUserName, m_strHeaderText1, m_strHeaderText2});
 }
 
-void CStrObEpsonLargeFormat::FillPageSetup(kvx::epson::PageSetup& setup) const {
+CStringA CStrObEpsonLargeFormat::GetStartString() {
+  GenRawData();
+  return RawData();
+}
+
+void CStrObEpsonLargeFormat::AdjustPageSetup(kvx::epson::PageSetup&) const {}
+
+CStringA CStrObEpsonLargeFormat::PageSetupText() const {
+  kvx::epson::PageSetup setup;
+  setup.unidirectional = m_nPrintDirection == 1;
   setup.unitVertical = m_nUnitDivisorVertical;
   setup.unitHorizontal = m_nUnitDivisorHorizontal;
   setup.weaveFirst = 1;
@@ -71,4 +80,8 @@ void CStrObEpsonLargeFormat::FillPageSetup(kvx::epson::PageSetup& setup) const {
   setup.paperLength = m_nPaperLength;
   setup.resolutionVertical = m_nUnitDivisorVertical;
   setup.resolutionHorizontal = m_nUnitDivisorHorizontal;
+  AdjustPageSetup(setup);
+  CStringA text;
+  kvx::epson::AppendPageSetup(text, setup);
+  return text;
 }

@@ -180,15 +180,11 @@ CStringA CStrObEpsonS30600::GetInkAndPath() const {
   return text;
 }
 
-CStringA CStrObEpsonS30600::GetPageInfo() const {
-  PageSetup setup;
-  FillPageSetup(setup);
-  setup.unidirectional = m_nPrintDirection == 1;
+CStringA CStrObEpsonS30600::GetPageInfo() const { return PageSetupText(); }
+
+void CStrObEpsonS30600::AdjustPageSetup(PageSetup& setup) const {
   setup.sendInkLayers = true;
   setup.inkLayers = m_nInkLayers;
-  CStringA text;
-  AppendPageSetup(text, setup);
-  return text;
 }
 
 CStringA CStrObEpsonS30600::GetPMRCommand() const {
@@ -206,11 +202,6 @@ CStringA CStrObEpsonS30600::GetPMRCommand() const {
 
 std::vector<CStringA> CStrObEpsonS30600::CommandParts() const {
   return {preProcess(GetInitSettings()), preProcess(GetInkAndPath()), GetPMRCommand(), preProcess(GetPageInfo())};
-}
-
-CStringA CStrObEpsonS30600::GetStartString() {
-  GenRawData();
-  return RawData();
 }
 
 int CStrObEpsonS30600::DoPortCommunication(IPort* port, CAbortable* abort) {

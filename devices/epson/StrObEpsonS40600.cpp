@@ -96,28 +96,19 @@ CStringA CStrObEpsonS40600::GetInkAndPath() const {
   return text;
 }
 
-CStringA CStrObEpsonS40600::GetPageInfo() const {
-  PageSetup setup;
-  FillPageSetup(setup);
-  setup.unidirectional = m_nPrintDirection == 1;
+CStringA CStrObEpsonS40600::GetPageInfo() const { return PageSetupText(); }
+
+void CStrObEpsonS40600::AdjustPageSetup(PageSetup& setup) const {
   setup.unitBase = m_nUnitBase;
   setup.sendInkLayers = true;
   setup.inkLayers = m_nInkLayers;
   setup.resolutionBase = m_nResolutionBase;
   setup.resolutionVertical = m_nResolutionDivisorVertical;
   setup.resolutionHorizontal = m_nResolutionDivisorHorizontal;
-  CStringA text;
-  AppendPageSetup(text, setup);
-  return text;
 }
 
 std::vector<CStringA> CStrObEpsonS40600::CommandParts() const {
   return {preProcess(GetInitSettings()), preProcess(GetInkAndPath()), preProcess(GetPageInfo())};
-}
-
-CStringA CStrObEpsonS40600::GetStartString() {
-  GenRawData();
-  return RawData();
 }
 
 int CStrObEpsonS40600::DoPortCommunication(IPort* port, CAbortable* abort) {

@@ -10,17 +10,26 @@ void CPrPgEpsonDeviceOptions::DoDataExchange(CDataExchange* pDX) {
   m_settings.Exchange(pDX);
 }
 
-void CPrPgEpsonDeviceOptions::SetUpHundredthsSpin(int spinId, double minimum, double maximum) {
-  SetSpinRange(spinId, static_cast<int>(std::lround(minimum * 100)), static_cast<int>(std::lround(maximum * 100)));
-  SetSpinMapping(spinId, 0.01, 0);
+void CPrPgEpsonDeviceOptions::SetUpSpins(double maximumThickness) {
+  struct Spin {
+    int id;
+    double minimum, maximum, step, offset;
+  };
+  const Spin spins[] = {
+      {IDC_PAPER_FEED_SPIN, -1.0, 1.53, 0.01, 0},
+      {IDC_PAPER_THICKNESS_SPIN, 0.0, maximumThickness, 0.01, 0},
+      {IDC_FEED_OFFSET_SPIN, -0.7, 0.7, 0.01, 0},
+      {IDC_PAPER_SUCTION_SPIN, 0, 168, 2, -2},
+      {IDC_DRYING_TIME_SPIN, 0, 3600, 1, 0},
+  };
+  for (const Spin& spin : spins) {
+    if (FindControl(spin.id) == nullptr) continue;
+    // The positions whose values lie in the range: (value - offset) / step.
+    SetSpinRange(spin.id, static_cast<int>(std::lround((spin.minimum - spin.offset) / spin.step)),
+                 static_cast<int>(std::lround((spin.maximum - spin.offset) / spin.step)));
+    SetSpinMapping(spin.id, spin.step, spin.offset);
+  }
 }
-
-void CPrPgEpsonDeviceOptions::SetUpSuctionSpin() {
-  SetSpinRange(IDC_PAPER_SUCTION_SPIN, 1, 85);
-  SetSpinMapping(IDC_PAPER_SUCTION_SPIN, 2, -2);
-}
-
-void CPrPgEpsonDeviceOptions::SetUpDryingTimeSpin() { SetSpinRange(IDC_DRYING_TIME_SPIN, 0, 3600); }
 
 void CPrPgEpsonDeviceOptions::OnOK() {
   if (!UpdateData(TRUE)) return;

@@ -24,11 +24,7 @@ CPrPgStrObEpsonF6000::CPrPgStrObEpsonF6000(CStrObEpsonF6000* object)
 }
 
 BOOL CPrPgStrObEpsonF6000::OnInitDialog() {
-  SetUpHundredthsSpin(IDC_PAPER_FEED_SPIN, -1.0, 1.53);
-  SetUpSuctionSpin();
-  SetUpHundredthsSpin(IDC_PAPER_THICKNESS_SPIN, 0.0, 0.5);
-  SetUpHundredthsSpin(IDC_FEED_OFFSET_SPIN, -0.7, 0.7);
-  SetUpDryingTimeSpin();
+  SetUpSpins(0.5);
   COVUIPropertyPage::OnInitDialog();
   UpdateControlStates();
   return TRUE;
@@ -55,11 +51,10 @@ void CPrPgStrObEpsonF6000::UpdateControlStates() {
   EnableControls({IDC_PLATEN_GAP, IDC_PAPER_FEED_MODE, IDC_PAPER_SUCTION_MODE, IDC_PAPER_TENSION,
                   IDC_PAPER_THICKNESS_MODE},
                  user);
-  EnableControls({IDC_PAPER_FEED, IDC_PAPER_FEED_SPIN}, user && GetSelection(IDC_PAPER_FEED_MODE) == 1);
-  EnableControls({IDC_PAPER_SUCTION, IDC_PAPER_SUCTION_SPIN}, user && GetSelection(IDC_PAPER_SUCTION_MODE) == 2);
-  EnableControls({IDC_PAPER_THICKNESS, IDC_PAPER_THICKNESS_SPIN},
-                 user && GetSelection(IDC_PAPER_THICKNESS_MODE) == 1);
-  EnableControls({IDC_FEED_OFFSET, IDC_FEED_OFFSET_SPIN}, GetSelection(IDC_FEED_OFFSET_MODE) == 1);
+  EnableWhenSelected({IDC_PAPER_FEED, IDC_PAPER_FEED_SPIN}, IDC_PAPER_FEED_MODE, 1, user);
+  EnableWhenSelected({IDC_PAPER_SUCTION, IDC_PAPER_SUCTION_SPIN}, IDC_PAPER_SUCTION_MODE, 2, user);
+  EnableWhenSelected({IDC_PAPER_THICKNESS, IDC_PAPER_THICKNESS_SPIN}, IDC_PAPER_THICKNESS_MODE, 1, user);
+  EnableWhenSelected({IDC_FEED_OFFSET, IDC_FEED_OFFSET_SPIN}, IDC_FEED_OFFSET_MODE, 1);
 }
 
 IMPLEMENT_PAGE_FACTORY(CPrPgStrObEpsonF6000, CStrObEpsonF6000, 0)

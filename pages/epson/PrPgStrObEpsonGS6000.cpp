@@ -30,9 +30,7 @@ CPrPgStrObEpsonGS6000::CPrPgStrObEpsonGS6000(CStrObEpsonGS6000* object)
 }
 
 BOOL CPrPgStrObEpsonGS6000::OnInitDialog() {
-  SetUpHundredthsSpin(IDC_PAPER_FEED_SPIN, -1.0, 1.53);
-  SetUpHundredthsSpin(IDC_FEED_OFFSET_SPIN, -0.7, 0.7);
-  SetUpDryingTimeSpin();
+  SetUpSpins(0);
   COVUIPropertyPage::OnInitDialog();
   UpdateControlStates();
   return TRUE;
@@ -51,9 +49,9 @@ void CPrPgStrObEpsonGS6000::OnControlChanged(int id) {
 }
 
 void CPrPgStrObEpsonGS6000::UpdateControlStates() {
-  EnableControl(IDC_PRE_HEATER_TEMP, GetSelection(IDC_PRE_HEATER_MODE) == 2);
-  EnableControl(IDC_PLATEN_HEATER_TEMP, GetSelection(IDC_PLATEN_HEATER_MODE) == 2);
-  EnableControl(IDC_AFTER_HEATER_TEMP, GetSelection(IDC_AFTER_HEATER_MODE) == 2);
+  EnableWhenSelected({IDC_PRE_HEATER_TEMP}, IDC_PRE_HEATER_MODE, 2);
+  EnableWhenSelected({IDC_PLATEN_HEATER_TEMP}, IDC_PLATEN_HEATER_MODE, 2);
+  EnableWhenSelected({IDC_AFTER_HEATER_TEMP}, IDC_AFTER_HEATER_MODE, 2);
 }
 
 IMPLEMENT_PAGE_FACTORY(CPrPgStrObEpsonGS6000, CStrObEpsonGS6000, 0)

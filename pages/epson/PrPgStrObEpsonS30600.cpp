@@ -60,11 +60,7 @@ CPrPgStrObEpsonS30600::CPrPgStrObEpsonS30600(CStrObEpsonS30600* object)
 }
 
 BOOL CPrPgStrObEpsonS30600::OnInitDialog() {
-  SetUpHundredthsSpin(IDC_PAPER_FEED_SPIN, -1.0, 1.53);
-  SetUpSuctionSpin();
-  SetUpHundredthsSpin(IDC_PAPER_THICKNESS_SPIN, 0.0, 1.0);
-  SetUpHundredthsSpin(IDC_FEED_OFFSET_SPIN, -0.7, 0.7);
-  SetUpDryingTimeSpin();
+  SetUpSpins(1.0);
   HideSettingsNotSent();
   COVUIPropertyPage::OnInitDialog();
   UpdateControlStates();
@@ -114,17 +110,16 @@ void CPrPgStrObEpsonS30600::UpdateControlStates() {
                   IDC_PAPER_THICKNESS_MODE, IDC_TENSION_CHECK, IDC_FEED_AFTER_PRINT, IDC_FEED_SPEED, IDC_SCAN_WIDTH,
                   IDC_REEL_TENSION_MODE, IDC_BLANK_FEED_SPEED, IDC_DRYER, IDC_DRYING_TIME_SCAN},
                  user);
-  EnableControls({IDC_PAPER_FEED, IDC_PAPER_FEED_SPIN}, user && GetSelection(IDC_PAPER_FEED_MODE) == 1);
-  EnableControls({IDC_PAPER_SUCTION, IDC_PAPER_SUCTION_SPIN}, user && GetSelection(IDC_PAPER_SUCTION_MODE) == 2);
-  EnableControl(IDC_PAPER_TENSION, user && GetSelection(IDC_PAPER_TENSION_MODE) == 2);
-  EnableControls({IDC_PAPER_THICKNESS, IDC_PAPER_THICKNESS_SPIN},
-                 user && GetSelection(IDC_PAPER_THICKNESS_MODE) == 1);
-  EnableControl(IDC_REEL_TENSION, user && GetSelection(IDC_REEL_TENSION_MODE) == 2);
+  EnableWhenSelected({IDC_PAPER_FEED, IDC_PAPER_FEED_SPIN}, IDC_PAPER_FEED_MODE, 1, user);
+  EnableWhenSelected({IDC_PAPER_SUCTION, IDC_PAPER_SUCTION_SPIN}, IDC_PAPER_SUCTION_MODE, 2, user);
+  EnableWhenSelected({IDC_PAPER_TENSION}, IDC_PAPER_TENSION_MODE, 2, user);
+  EnableWhenSelected({IDC_PAPER_THICKNESS, IDC_PAPER_THICKNESS_SPIN}, IDC_PAPER_THICKNESS_MODE, 1, user);
+  EnableWhenSelected({IDC_REEL_TENSION}, IDC_REEL_TENSION_MODE, 2, user);
   for (const HeaterControls& heater : kHeaters) {
     EnableControl(heater.mode, user);
-    EnableControl(heater.temperature, user && GetSelection(heater.mode) == 2);
+    EnableWhenSelected({heater.temperature}, heater.mode, 2, user);
   }
-  EnableControls({IDC_FEED_OFFSET, IDC_FEED_OFFSET_SPIN}, GetSelection(IDC_FEED_OFFSET_MODE) == 1);
+  EnableWhenSelected({IDC_FEED_OFFSET, IDC_FEED_OFFSET_SPIN}, IDC_FEED_OFFSET_MODE, 1);
 }
 
 IMPLEMENT_PAGE_FACTORY(CPrPgStrObEpsonS30600, CStrObEpsonS30600, 0)

@@ -27,8 +27,7 @@ CPrPgStrObEpsonS40600::CPrPgStrObEpsonS40600(CStrObEpsonS40600* object)
 }
 
 BOOL CPrPgStrObEpsonS40600::OnInitDialog() {
-  SetUpHundredthsSpin(IDC_FEED_OFFSET_SPIN, -0.7, 0.7);
-  SetUpDryingTimeSpin();
+  SetUpSpins(0);
   FillSlotList();
   COVUIPropertyPage::OnInitDialog();
   UpdateControlStates();
@@ -67,8 +66,8 @@ void CPrPgStrObEpsonS40600::OnControlChanged(int id) {
 
 void CPrPgStrObEpsonS40600::UpdateControlStates() {
   // The media list's second item is "Predefined".
-  EnableControl(IDC_MEDIA_NUMBER, GetSelection(IDC_MEDIA) == 1);
-  EnableControls({IDC_FEED_OFFSET, IDC_FEED_OFFSET_SPIN}, GetSelection(IDC_FEED_OFFSET_MODE) == 1);
+  EnableWhenSelected({IDC_MEDIA_NUMBER}, IDC_MEDIA, 1);
+  EnableWhenSelected({IDC_FEED_OFFSET, IDC_FEED_OFFSET_SPIN}, IDC_FEED_OFFSET_MODE, 1);
   EnableControls({IDC_DRYING_TIME, IDC_DRYING_TIME_SPIN}, IsDlgButtonChecked(IDC_SEND_DRYING_TIME));
 }
 

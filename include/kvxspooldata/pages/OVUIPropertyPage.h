@@ -99,6 +99,9 @@ class COVUIPropertyPage {
   // The selected item of a combo box or the checked button of a radio
   // group (its first button's id), -1 for none.
   int GetSelection(int id) const;
+  // Enables the controls while the list (or radio group) listId has item
+  // selected and condition holds; disables them otherwise.
+  void EnableWhenSelected(std::initializer_list<int> ids, int listId, int item, BOOL condition = TRUE);
   // A check box's state, or whether a radio button is the checked one.
   BOOL IsDlgButtonChecked(int id) const;
   void SetSpinRange(int id, int lower, int upper);

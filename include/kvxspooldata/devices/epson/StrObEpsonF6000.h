@@ -26,7 +26,7 @@ class CStrObEpsonF6000 : public CStrObEpsonLargeFormat {
 
   // The record, in record order (the geometry and the texts follow the
   // drying time, see CStrObEpsonLargeFormat).
-  int m_nPrintDirection = 0;       // 0 bidirectional, 1 unidirectional
+  // m_nPrintDirection (base) first.
   int m_nMediaMode = 0;            // 0 panel, 1 user, 2 predefined
   int m_nMediaNumber = 0;          // predefined media 0..9 (sent + 1)
   int m_nPlatenGap = 0;            // 0 panel, 1 large, 2 medium, 3 small, 4 minimum

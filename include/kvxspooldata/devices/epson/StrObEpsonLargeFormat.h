@@ -31,6 +31,8 @@ class CStrObEpsonLargeFormat : public CStrObString {
   // The command parts as bytes, joined in order.
   void GenRawData() override;
 
+  int m_nPrintDirection = 0;  // 0 bidirectional, 1 unidirectional (ESC U)
+
   // Texts that name the job on the printer's panel. Wide texts are sent as
   // UTF-8, each cut at a character boundary: the job name to 63 bytes, the
   // user name to 62, the host name to 32. The header texts are sent as
@@ -71,8 +73,13 @@ class CStrObEpsonLargeFormat : public CStrObString {
   // Writes the parts to the port (see DoPortCommunication of the S30600).
   int WriteCommandParts(IPort* port, CAbortable* abort, const wchar_t* function) const;
 
+  // GenRawData, and a copy of the raw data.
+  CStringA GetStartString();
+
   // JS, JH, JU and the two HD commands.
   void AppendJobTexts(CStringA& text) const;
-  // The page setup from the geometry, unit bases 2880.
-  void FillPageSetup(kvx::epson::PageSetup& setup) const;
+  // The escaped text of the page setup: the print direction and the
+  // geometry, unit bases 2880, as AdjustPageSetup changes them.
+  CStringA PageSetupText() const;
+  virtual void AdjustPageSetup(kvx::epson::PageSetup& setup) const;
 };

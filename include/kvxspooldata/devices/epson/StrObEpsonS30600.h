@@ -30,7 +30,7 @@ class CStrObEpsonS30600 : public CStrObEpsonLargeFormat {
   int DoPortCommunication(IPort* port, CAbortable* abort) override;
 
   // GenRawData, and a copy of the raw data.
-  CStringA GetStartString();
+  using CStrObEpsonLargeFormat::GetStartString;
   // The escaped text of the prologue, the job texts and the settings.
   CStringA GetInitSettings() const;
   // The escaped text of IK (when the ink set code is not negative) and PP.
@@ -50,7 +50,7 @@ class CStrObEpsonS30600 : public CStrObEpsonLargeFormat {
   // The record, in record order: 21 ints, 3 doubles, 2 ints, then the
   // geometry and texts (see CStrObEpsonLargeFormat, horizontal divisor
   // first), then the versioned tail.
-  int m_nPrintDirection = 0;      // 0 bidirectional, 1 unidirectional
+  // m_nPrintDirection (base) first.
   int m_nMediaMode = 0;           // 0 panel, 1 user, 2 predefined
   int m_nPreHeaterMode = 0;       // 0 panel, 1 off, 2 on; -1 not sent
   int m_nPlatenHeaterMode = 0;
@@ -91,4 +91,5 @@ class CStrObEpsonS30600 : public CStrObEpsonLargeFormat {
   // Init settings, ink and path, the media file command (already bytes) and
   // the page info, each converted on its own.
   std::vector<CStringA> CommandParts() const override;
+  void AdjustPageSetup(kvx::epson::PageSetup& setup) const override;
 };

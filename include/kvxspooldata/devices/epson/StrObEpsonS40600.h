@@ -30,7 +30,7 @@ class CStrObEpsonS40600 : public CStrObEpsonLargeFormat {
   int DoPortCommunication(IPort* port, CAbortable* abort) override;
 
   // GenRawData, and a copy of the raw data.
-  CStringA GetStartString();
+  using CStrObEpsonLargeFormat::GetStartString;
   // The escaped text of the prologue, the job texts, the media choice, SV,
   // SN 82, [DR 01] and the fixed AC 00 40, SN 00 08 00, EX ... 14 00.
   CStringA GetInitSettings() const;
@@ -45,7 +45,7 @@ class CStrObEpsonS40600 : public CStrObEpsonLargeFormat {
   void AfterLoad(int storedVersion) override;
 
   // The record, in record order (version 0 holds all up to the presets).
-  int m_nPrintDirection = 0;       // 0 bidirectional, 1 unidirectional
+  // m_nPrintDirection (base) first.
   int m_nMediaMode = 0;            // 0 panel settings, 2 predefined
   int m_nMediaSlot = 0;            // 0..29, the printer's slot 1..30 (sent + 1)
   int m_nPaperFeedOffsetMode = 0;  // 0 panel, 1 user
@@ -69,4 +69,5 @@ class CStrObEpsonS40600 : public CStrObEpsonLargeFormat {
   // Init settings, ink and path and the page info, each converted on its
   // own.
   std::vector<CStringA> CommandParts() const override;
+  void AdjustPageSetup(kvx::epson::PageSetup& setup) const override;
 };

@@ -48,13 +48,12 @@ class CPrPgEpsonDeviceOptions : public COVUIPropertyPage {
 
   void DoDataExchange(CDataExchange* pDX) override;
 
-  // A spin that steps its number field by 0.01 between minimum and maximum.
-  void SetUpHundredthsSpin(int spinId, double minimum, double maximum);
-  // The suction spin: it stands at (suction + 2) / 2, and a step writes
-  // 2 x position - 2 into the field, over 0 to 168 %.
-  void SetUpSuctionSpin();
-  // The drying time spin: 0 to 3600 seconds, one second a step.
-  void SetUpDryingTimeSpin();
+  // Sets up the spins the page's dialog has: feed adjustment (-1.0 to
+  // 1.53), paper thickness (0 to maximumThickness) and feed offset (-0.7 to
+  // 0.7) step by 0.01; the suction spin stands at (suction + 2) / 2 and a
+  // step writes 2 x position - 2 into the field (0 to 168); the drying time
+  // steps by 1 second (0 to 3600).
+  void SetUpSpins(double maximumThickness);
 
   kvx::SettingBindings m_settings;
 
