@@ -4,7 +4,7 @@
 #include <kvxspooldata/pages/PageFactory.h>
 
 CPrPgStrObEpsonF6000::CPrPgStrObEpsonF6000(CStrObEpsonF6000* object)
-    : CPrPgEpsonDeviceOptions(IDD, kvx::JournalForm::Accumulating, object->m_strJournal) {
+    : CPrPgEpsonDeviceOptions(IDD, kvx::JournalForm::Accumulating, object->m_strJournal, 0.5) {
   kvx::SettingBindings& s = m_settings;
   s.Combo(IDC_PRINT_DIRECTION, m_nPrintDirection, object->m_nPrintDirection);
   s.Combo(IDC_MEDIA, m_nMediaMode, object->m_nMediaMode);
@@ -23,38 +23,9 @@ CPrPgStrObEpsonF6000::CPrPgStrObEpsonF6000(CStrObEpsonF6000* object)
   s.Combo(IDC_CUT_MODE, m_nCutMode, object->m_nCutMode);
 }
 
-BOOL CPrPgStrObEpsonF6000::OnInitDialog() {
-  SetUpSpins(0.5);
-  COVUIPropertyPage::OnInitDialog();
-  UpdateControlStates();
-  return TRUE;
-}
-
-void CPrPgStrObEpsonF6000::OnControlChanged(int id) {
-  switch (id) {
-    case IDC_MEDIA:
-    case IDC_PAPER_FEED_MODE:
-    case IDC_PAPER_SUCTION_MODE:
-    case IDC_PAPER_THICKNESS_MODE:
-    case IDC_FEED_OFFSET_MODE:
-      UpdateControlStates();
-      break;
-    default:
-      break;
-  }
-}
-
 void CPrPgStrObEpsonF6000::UpdateControlStates() {
-  const int media = GetSelection(IDC_MEDIA);
-  const BOOL user = media == 1;
-  EnableControl(IDC_MEDIA_NUMBER, media == 2);
-  EnableControls({IDC_PLATEN_GAP, IDC_PAPER_FEED_MODE, IDC_PAPER_SUCTION_MODE, IDC_PAPER_TENSION,
-                  IDC_PAPER_THICKNESS_MODE},
-                 user);
-  EnableWhenSelected({IDC_PAPER_FEED, IDC_PAPER_FEED_SPIN}, IDC_PAPER_FEED_MODE, 1, user);
-  EnableWhenSelected({IDC_PAPER_SUCTION, IDC_PAPER_SUCTION_SPIN}, IDC_PAPER_SUCTION_MODE, 2, user);
-  EnableWhenSelected({IDC_PAPER_THICKNESS, IDC_PAPER_THICKNESS_SPIN}, IDC_PAPER_THICKNESS_MODE, 1, user);
-  EnableWhenSelected({IDC_FEED_OFFSET, IDC_FEED_OFFSET_SPIN}, IDC_FEED_OFFSET_MODE, 1);
+  EnableMediaSettings({IDC_PLATEN_GAP, IDC_PAPER_FEED_MODE, IDC_PAPER_SUCTION_MODE, IDC_PAPER_TENSION,
+                       IDC_PAPER_THICKNESS_MODE});
 }
 
 IMPLEMENT_PAGE_FACTORY(CPrPgStrObEpsonF6000, CStrObEpsonF6000, 0)

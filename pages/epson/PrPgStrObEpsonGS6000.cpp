@@ -29,25 +29,6 @@ CPrPgStrObEpsonGS6000::CPrPgStrObEpsonGS6000(CStrObEpsonGS6000* object)
   s.Edit(IDC_DRYING_TIME, m_nDryingTimePerPage, object->m_nDryingTimePerPage, 0, 3600);
 }
 
-BOOL CPrPgStrObEpsonGS6000::OnInitDialog() {
-  SetUpSpins(0);
-  COVUIPropertyPage::OnInitDialog();
-  UpdateControlStates();
-  return TRUE;
-}
-
-void CPrPgStrObEpsonGS6000::OnControlChanged(int id) {
-  switch (id) {
-    case IDC_PRE_HEATER_MODE:
-    case IDC_PLATEN_HEATER_MODE:
-    case IDC_AFTER_HEATER_MODE:
-      UpdateControlStates();
-      break;
-    default:
-      break;
-  }
-}
-
 void CPrPgStrObEpsonGS6000::UpdateControlStates() {
   EnableWhenSelected({IDC_PRE_HEATER_TEMP}, IDC_PRE_HEATER_MODE, 2);
   EnableWhenSelected({IDC_PLATEN_HEATER_TEMP}, IDC_PLATEN_HEATER_MODE, 2);

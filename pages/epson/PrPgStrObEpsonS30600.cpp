@@ -25,7 +25,7 @@ constexpr HeaterControls kHeaters[] = {
 }  // namespace
 
 CPrPgStrObEpsonS30600::CPrPgStrObEpsonS30600(CStrObEpsonS30600* object)
-    : CPrPgEpsonDeviceOptions(IDD, kvx::JournalForm::Accumulating, object->m_strJournal), m_pStrOb(object) {
+    : CPrPgEpsonDeviceOptions(IDD, kvx::JournalForm::Accumulating, object->m_strJournal, 1.0), m_pStrOb(object) {
   kvx::SettingBindings& s = m_settings;
   s.Combo(IDC_PRINT_DIRECTION, m_nPrintDirection, object->m_nPrintDirection);
   s.Combo(IDC_MEDIA, m_nMediaMode, object->m_nMediaMode);
@@ -59,15 +59,7 @@ CPrPgStrObEpsonS30600::CPrPgStrObEpsonS30600(CStrObEpsonS30600* object)
   s.Edit(IDC_DRYING_TIME, m_nDryingTimePerPage, object->m_nDryingTimePerPage, 0, 3600);
 }
 
-BOOL CPrPgStrObEpsonS30600::OnInitDialog() {
-  SetUpSpins(1.0);
-  HideSettingsNotSent();
-  COVUIPropertyPage::OnInitDialog();
-  UpdateControlStates();
-  return TRUE;
-}
-
-void CPrPgStrObEpsonS30600::HideSettingsNotSent() {
+void CPrPgStrObEpsonS30600::PrepareControls() {
   const CStrObEpsonS30600& o = *m_pStrOb;
   const int modes[] = {o.m_nPreHeaterMode, o.m_nPlatenHeaterMode, o.m_nAfterHeaterMode};
   const int temperatures[] = {o.m_nPreHeaterTemp, o.m_nPlatenHeaterTemp, o.m_nAfterHeaterTemp};
@@ -83,43 +75,17 @@ void CPrPgStrObEpsonS30600::HideSettingsNotSent() {
   ShowControls({IDC_BLANK_FEED_SPEED, IDC_BLANK_FEED_SPEED_LABEL}, o.m_nBlankDataFeedSpeed >= 0);
 }
 
-void CPrPgStrObEpsonS30600::OnControlChanged(int id) {
-  switch (id) {
-    case IDC_MEDIA:
-    case IDC_PAPER_FEED_MODE:
-    case IDC_PAPER_SUCTION_MODE:
-    case IDC_PAPER_TENSION_MODE:
-    case IDC_PAPER_THICKNESS_MODE:
-    case IDC_REEL_TENSION_MODE:
-    case IDC_PRE_HEATER_MODE:
-    case IDC_PLATEN_HEATER_MODE:
-    case IDC_AFTER_HEATER_MODE:
-    case IDC_FEED_OFFSET_MODE:
-      UpdateControlStates();
-      break;
-    default:
-      break;
-  }
-}
-
 void CPrPgStrObEpsonS30600::UpdateControlStates() {
-  const int media = GetSelection(IDC_MEDIA);
-  const BOOL user = media == 1;
-  EnableControl(IDC_MEDIA_NUMBER, media == 2);
-  EnableControls({IDC_PLATEN_GAP, IDC_PAPER_FEED_MODE, IDC_PAPER_SUCTION_MODE, IDC_PAPER_TENSION_MODE,
-                  IDC_PAPER_THICKNESS_MODE, IDC_TENSION_CHECK, IDC_FEED_AFTER_PRINT, IDC_FEED_SPEED, IDC_SCAN_WIDTH,
-                  IDC_REEL_TENSION_MODE, IDC_BLANK_FEED_SPEED, IDC_DRYER, IDC_DRYING_TIME_SCAN},
-                 user);
-  EnableWhenSelected({IDC_PAPER_FEED, IDC_PAPER_FEED_SPIN}, IDC_PAPER_FEED_MODE, 1, user);
-  EnableWhenSelected({IDC_PAPER_SUCTION, IDC_PAPER_SUCTION_SPIN}, IDC_PAPER_SUCTION_MODE, 2, user);
+  const BOOL user = EnableMediaSettings({IDC_PLATEN_GAP, IDC_PAPER_FEED_MODE, IDC_PAPER_SUCTION_MODE,
+                                         IDC_PAPER_TENSION_MODE, IDC_PAPER_THICKNESS_MODE, IDC_TENSION_CHECK,
+                                         IDC_FEED_AFTER_PRINT, IDC_FEED_SPEED, IDC_SCAN_WIDTH, IDC_REEL_TENSION_MODE,
+                                         IDC_BLANK_FEED_SPEED, IDC_DRYER, IDC_DRYING_TIME_SCAN});
   EnableWhenSelected({IDC_PAPER_TENSION}, IDC_PAPER_TENSION_MODE, 2, user);
-  EnableWhenSelected({IDC_PAPER_THICKNESS, IDC_PAPER_THICKNESS_SPIN}, IDC_PAPER_THICKNESS_MODE, 1, user);
   EnableWhenSelected({IDC_REEL_TENSION}, IDC_REEL_TENSION_MODE, 2, user);
   for (const HeaterControls& heater : kHeaters) {
     EnableControl(heater.mode, user);
     EnableWhenSelected({heater.temperature}, heater.mode, 2, user);
   }
-  EnableWhenSelected({IDC_FEED_OFFSET, IDC_FEED_OFFSET_SPIN}, IDC_FEED_OFFSET_MODE, 1);
 }
 
 IMPLEMENT_PAGE_FACTORY(CPrPgStrObEpsonS30600, CStrObEpsonS30600, 0)

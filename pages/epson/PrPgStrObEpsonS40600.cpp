@@ -26,15 +26,7 @@ CPrPgStrObEpsonS40600::CPrPgStrObEpsonS40600(CStrObEpsonS40600* object)
                  object->m_nDryingTimePerPage, 0, 3600);
 }
 
-BOOL CPrPgStrObEpsonS40600::OnInitDialog() {
-  SetUpSpins(0);
-  FillSlotList();
-  COVUIPropertyPage::OnInitDialog();
-  UpdateControlStates();
-  return TRUE;
-}
-
-void CPrPgStrObEpsonS40600::FillSlotList() {
+void CPrPgStrObEpsonS40600::PrepareControls() {
   std::vector<CStringW> items;
   for (int slot = 0; slot < CStrObEpsonS40600::kMediaSlots; ++slot) {
     int value = 0;
@@ -50,18 +42,6 @@ void CPrPgStrObEpsonS40600::FillSlotList() {
     items.push_back(item);
   }
   SetComboItems(IDC_MEDIA_NUMBER, std::move(items));
-}
-
-void CPrPgStrObEpsonS40600::OnControlChanged(int id) {
-  switch (id) {
-    case IDC_MEDIA:
-    case IDC_FEED_OFFSET_MODE:
-    case IDC_SEND_DRYING_TIME:
-      UpdateControlStates();
-      break;
-    default:
-      break;
-  }
 }
 
 void CPrPgStrObEpsonS40600::UpdateControlStates() {

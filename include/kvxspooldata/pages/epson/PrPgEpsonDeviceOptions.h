@@ -1,7 +1,14 @@
 // What the "Device Options" pages of the Epson large-format printers share:
 // the ids of the controls that edit the same setting on several pages, the
-// data exchange, journal and write-back from one list of bindings, and the
-// set-up of their spins.
+// data exchange, journal and write-back from one list of bindings, the
+// set-up of their spins, and the media rules:
+// - the predefined media number is enabled while the media is
+//   "Predefined", the controls of the user media block while it is "User";
+// - within the block, feed adjustment, suction and thickness are enabled
+//   while their modes are "User";
+// - the feed offset is enabled while its mode is "User".
+// A page's enabling runs after every change of a list, check box or radio
+// button.
 #pragma once
 
 #include <kvxspooldata/pages/OVUIPropertyPage.h>
@@ -44,19 +51,33 @@ class CPrPgEpsonDeviceOptions : public COVUIPropertyPage {
 
  protected:
   // journal is the object's journal text; it must outlive the page.
-  CPrPgEpsonDeviceOptions(UINT dialogId, kvx::JournalForm form, CStringW& journal);
+  // maximumThickness is the top of the paper thickness range in mm.
+  CPrPgEpsonDeviceOptions(UINT dialogId, kvx::JournalForm form, CStringW& journal, double maximumThickness = 0);
 
   void DoDataExchange(CDataExchange* pDX) override;
+  // Spins, PrepareControls, the values into the controls, the enabling.
+  BOOL OnInitDialog() override;
+  void OnControlChanged(int id) override;
 
-  // Sets up the spins the page's dialog has: feed adjustment (-1.0 to
-  // 1.53), paper thickness (0 to maximumThickness) and feed offset (-0.7 to
-  // 0.7) step by 0.01; the suction spin stands at (suction + 2) / 2 and a
-  // step writes 2 x position - 2 into the field (0 to 168); the drying time
-  // steps by 1 second (0 to 3600).
-  void SetUpSpins(double maximumThickness);
+  // Before the values are shown: hiding or filling controls.
+  virtual void PrepareControls() {}
+  // The page's enabling rules.
+  virtual void UpdateControlStates() = 0;
+  // The media rules (see above) for the pages with media settings;
+  // userBlock lists the controls enabled while the media is "User".
+  // Returns whether it is.
+  BOOL EnableMediaSettings(std::initializer_list<int> userBlock);
 
   kvx::SettingBindings m_settings;
 
  private:
+  // Sets up the spins the page's dialog has: feed adjustment (-1.0 to
+  // 1.53), paper thickness and feed offset (-0.7 to 0.7) step by 0.01; the
+  // suction spin stands at (suction + 2) / 2 and a step writes
+  // 2 x position - 2 into the field (0 to 168); the drying time steps by 1
+  // second (0 to 3600).
+  void SetUpSpins();
+
   CStringW& m_journal;
+  double m_dMaximumThickness;
 };

@@ -1,15 +1,9 @@
 // The "Device Options" page of the Epson F6000 (dialog 20765).
 //
-// Rules of the page:
-// - The predefined media number is enabled while the media is
-//   "Predefined"; platen gap, paper feed, paper suction, paper tension and
-//   paper thickness (the "User media settings" group) while it is "User".
-// - Within the group, each value field and its spin is enabled while its
-//   mode is "User".
-// - The feed offset field is enabled while its mode is "User".
-// - The suction spin stands at (suction + 2) / 2 and a step writes
-//   2 x position - 2 into the field; the spins of the number fields step by
-//   0.01, the drying time's by 1 second.
+// Rules of the page: the media rules of CPrPgEpsonDeviceOptions, whose user
+// media block ("User media settings") holds platen gap, paper feed, paper
+// suction, paper tension and paper thickness. The suction spin stands at
+// (suction + 2) / 2 and a step writes 2 x position - 2 into the field.
 //
 // On OK the journal grows by one line "<label> <value>" per changed setting
 // (the accumulating form).
@@ -50,9 +44,5 @@ class CPrPgStrObEpsonF6000 : public CPrPgEpsonDeviceOptions {
   int m_nCutMode;
 
  protected:
-  BOOL OnInitDialog() override;
-  void OnControlChanged(int id) override;
-
- private:
-  void UpdateControlStates();
+  void UpdateControlStates() override;
 };

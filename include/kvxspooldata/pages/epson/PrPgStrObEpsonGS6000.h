@@ -46,9 +46,5 @@ class CPrPgStrObEpsonGS6000 : public CPrPgEpsonDeviceOptions {
   int m_nDryingTimePerPage;
 
  protected:
-  BOOL OnInitDialog() override;
-  void OnControlChanged(int id) override;
-
- private:
-  void UpdateControlStates();
+  void UpdateControlStates() override;
 };

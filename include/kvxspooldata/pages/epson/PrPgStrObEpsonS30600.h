@@ -4,14 +4,13 @@
 // - A setting stored as -1 (not sent: a heater, the dryer, the reel tension,
 //   the blank data feed speed) has its controls hidden; they are neither
 //   exchanged nor range-checked, so the value stays -1.
-// - The predefined media number is enabled while the media is
-//   "Predefined"; everything the user media block sends (platen gap, feed,
-//   suction, tension, thickness, tension check, feed after print, feed
-//   speed, scan width, reel tension, blank data feed speed, heaters, dryer,
-//   drying time per scan) while it is "User".
-// - Within that, a value field is enabled while its mode is "User", a
-//   heater's temperature while the heater is "On".
-// - The feed offset field is enabled while its mode is "User".
+// - The media rules of CPrPgEpsonDeviceOptions; the user media block is
+//   everything the user media commands send (platen gap, feed, suction,
+//   tension, thickness, tension check, feed after print, feed speed, scan
+//   width, reel tension, blank data feed speed, heaters, dryer, drying time
+//   per scan).
+// - Within the block, the tension and the reel tension are enabled while
+//   their modes are "User", a heater's temperature while the heater is "On".
 //
 // On OK the journal grows by one line "<label> <value>" per changed setting
 // (the accumulating form).
@@ -90,12 +89,11 @@ class CPrPgStrObEpsonS30600 : public CPrPgEpsonDeviceOptions {
   int m_nDryingTimePerPage;
 
  protected:
-  BOOL OnInitDialog() override;
-  void OnControlChanged(int id) override;
+  // Hides the settings that are not sent.
+  void PrepareControls() override;
+  void UpdateControlStates() override;
 
  private:
-  void HideSettingsNotSent();
-  void UpdateControlStates();
 
   CStrObEpsonS30600* m_pStrOb;
 };

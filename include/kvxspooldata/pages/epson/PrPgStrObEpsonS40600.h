@@ -40,12 +40,11 @@ class CPrPgStrObEpsonS40600 : public CPrPgEpsonDeviceOptions {
   int m_nDryingTimePerPage;
 
  protected:
-  BOOL OnInitDialog() override;
-  void OnControlChanged(int id) override;
+  // Fills the slot list.
+  void PrepareControls() override;
+  void UpdateControlStates() override;
 
  private:
-  void FillSlotList();
-  void UpdateControlStates();
 
   CStrObEpsonS40600* m_pStrOb;
 };
