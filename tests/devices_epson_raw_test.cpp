@@ -27,13 +27,7 @@ using kvx::test::PageSetupBytes;
 using kvx::test::ParseEpsonRun;
 using kvx::test::Remote;
 
-std::string RawBytes(CStrObString& object) {
-  CReadByteStream* raw = nullptr;
-  object.GetReadByteStream(raw);
-  std::string bytes(raw->GetSize(), '\0');
-  raw->ReadBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
-  return bytes;
-}
+std::string RawBytes(CStrObString& object) { return kvx::test::RawDataOf(object); }
 
 EpsonRun Parse(CStrObString& object) {
   EpsonRun run = ParseEpsonRun(RawBytes(object));

@@ -54,14 +54,6 @@ std::string HexOf(const std::string& bytes) {
   return out;
 }
 
-std::string RawOf(CStrObString& object) {
-  CReadByteStream* raw = nullptr;
-  object.GetReadByteStream(raw);
-  std::string bytes(raw->GetSize(), '\0');
-  raw->ReadBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
-  return bytes;
-}
-
 class EpsonToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,7 +111,7 @@ class EpsonToolTest : public ::testing::Test {
     CStrObEpsonGS6000 gs6000;
     gs6000.m_dPaperFeed = 1.53;
     gs6000.m_dDryingTimePerScan = 250.0;
-    return {HexOf(RawOf(f6000)), HexOf(RawOf(s30600)), HexOf(RawOf(s40600)), HexOf(RawOf(gs6000))};
+    return {HexOf(kvx::test::RawDataOf(f6000)), HexOf(kvx::test::RawDataOf(s30600)), HexOf(kvx::test::RawDataOf(s40600)), HexOf(kvx::test::RawDataOf(gs6000))};
   }
 
   TempFolder folder_;

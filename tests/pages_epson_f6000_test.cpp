@@ -244,11 +244,7 @@ TEST(EpsonF6000Page, EditedObjectSendsTheChangedBytes) {
   SetValues(*driver, {{L"Media", L"User"}, {L"Platen Gap", L"Minimum"}, {L"Paper Feed", L"User"},
                 {L"Feed Adjustment", L"1.53"}, {L"Paper suction", L"Off"}, {L"Cut Mode", L"Off"}});
   ASSERT_TRUE(driver->PressOK().accepted);
-  CReadByteStream* raw = nullptr;
-  f6000.GetReadByteStream(raw);
-  std::string bytes(raw->GetSize(), '\0');
-  raw->ReadBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
-  const kvx::test::EpsonRun run = kvx::test::ParseEpsonRun(bytes);
+  const kvx::test::EpsonRun run = kvx::test::ParseEpsonRun(kvx::test::RawDataOf(f6000));
   ASSERT_EQ(run.error, "");
   EXPECT_EQ(kvx::test::Hex(run.All("AC")[0]), "00 00");
   EXPECT_EQ(kvx::test::Hex(run.Setting(0x01)), "04");
