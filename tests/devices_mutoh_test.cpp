@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -586,6 +587,30 @@ TEST(StrObMutohValuejetRaw, DryTimeKeepsItsFractionAndSaturates) {
     valuejet.m_dDryTime = c.seconds;
     EXPECT_NE(RawBytes(valuejet).find(c.pc), std::string::npos) << c.seconds << ": " << RawBytes(valuejet);
   }
+}
+
+// Numbers with a fraction keep their decimal point when the host has set a
+// locale with a decimal comma (skipped where none is installed).
+TEST(MutohRaw, DecimalPointsStayUnderACommaDecimalLocale) {
+  const char* current = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = current ? current : "C";
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "de_DE.utf8") == nullptr) {
+    GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  }
+  CStrObMutohValuejet valuejet;
+  valuejet.m_bSF = 1;
+  valuejet.m_nSFMode = 2;
+  valuejet.m_dSFValue = 12.345;
+  CStrObMutoh01 mutoh;
+  mutoh.m_bMediaSettings = mutoh.m_bUseFeeding = 1;
+  mutoh.m_dFeeding = 1.26;
+  mutoh.m_dDryTimePerLayer = 2.5;
+  const std::string sf = RawBytes(valuejet);
+  const std::string sa = RawBytes(mutoh);
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_NE(sf.find("*SF12.35;"), std::string::npos) << sf;
+  EXPECT_NE(sa.find("*SA126;"), std::string::npos) << sa;
+  EXPECT_NE(sa.find("*PC1,25;"), std::string::npos) << sa;
 }
 
 // --- CStrObMutohValuejet: the record ---

@@ -86,11 +86,7 @@ void CPrPgStrObMutoh01::OnOK() {
                  m_bBidirectional ? L"Bidirectional" : L"Unidirectional");
   journal.Flag(L"Cut %s\n", object.m_bCutMedia, m_bCutMedia);
   journal.Number(L"Drytime %d\n", object.m_nDryTime, m_nDryTime);
-  if (m_dDryTimePerLayer != object.m_dDryTimePerLayer) {
-    CStringW line;
-    line.Format(L"Drytime Layer %.2f\n", m_dDryTimePerLayer);
-    journal.Append(line);
-  }
+  journal.Real(L"Drytime Layer %.2f\n", object.m_dDryTimePerLayer, m_dDryTimePerLayer);
   journal.Number(L"Layer %d\n", object.m_nLayers, m_nLayers);
   journal.Choice(L"Head Movement %s\n", m_nHeadMovementWidth != object.m_nHeadMovementWidth,
                  ChoiceText(*this, IDC_HEAD_MOVEMENT_WIDTH, m_nHeadMovementWidth));

@@ -118,11 +118,7 @@ void CPrPgStrObMutohMedia::OnOK() {
   journal.Choice(L"Head Height %s\n", m_nHeadHeight != object.m_nHeadHeight, headHeight);
   journal.Number(L"Thickness %d\n", object.m_nThickness, m_nThickness);
   journal.Choice(L"Stiffness %s\n", m_nStiffness != object.m_nStiffness, ChoiceText(*this, IDC_STIFFNESS, m_nStiffness));
-  if (m_dFeeding != object.m_dFeeding) {
-    CStringW line;
-    line.Format(L"Feeding %f\n", m_dFeeding);
-    journal.Append(line);
-  }
+  journal.Real(L"Feeding %f\n", object.m_dFeeding, m_dFeeding);
   for (int i = 0; i < kHeaterCount; ++i) journal.Flag(kHeaters[i].useLine, object.*kHeaters[i].use, m_bUseHeater[i]);
   for (int i = 0; i < kHeaterCount; ++i) {
     journal.Number(kHeaters[i].temperatureLine, object.*kHeaters[i].temperature, m_nHeaterTemp[i]);
