@@ -23,16 +23,9 @@ namespace {
 
 using kvx::test::Int32;
 using kvx::test::LoadFromBytes;
+using kvx::test::RawBytes;
 using kvx::test::SaveToBytes;
 using kvx::test::Text;
-
-std::string RawBytes(CStrOb& object) {
-  CReadByteStream* raw = nullptr;
-  object.GetReadByteStream(raw);
-  std::string bytes(raw->GetSize(), '\0');
-  raw->ReadBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
-  return bytes;
-}
 
 std::string Double(double value) {
   std::string bytes(sizeof value, '\0');

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "support/PageTestSupport.h"
 #include "support/RecordBytes.h"
 
 namespace {
@@ -26,28 +27,10 @@ using Media = CPrPgStrObMutohMedia;
 using Valuejet = CPrPgStrObMutohValuejet;
 using kvx::PageControlInfo;
 using kvx::PageDriver;
-
-std::unique_ptr<PageDriver> OpenPages(CStrOb& object, const CStringW& language = L"en-US") {
-  CStringW error;
-  auto driver = PageDriver::Open(object, language, &error);
-  EXPECT_NE(driver, nullptr) << error;
-  return driver;
-}
-
-const PageControlInfo& Control(const kvx::PageInfo& page, int id) {
-  auto it = std::find_if(page.controls.begin(), page.controls.end(),
-                         [&](const PageControlInfo& c) { return c.id == id; });
-  if (it == page.controls.end()) throw std::runtime_error("no control " + std::to_string(id));
-  return *it;
-}
-
-void Set(PageDriver& driver, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> changes) {
-  for (const auto& [label, value] : changes) {
-    CStringW error;
-    EXPECT_TRUE(driver.SetValue(label, value, &error))
-        << kvx::WideToUtf8(label) << "=" << kvx::WideToUtf8(value) << ": " << error;
-  }
-}
+using kvx::test::Control;
+using kvx::test::OpenPages;
+using kvx::test::RawBytes;
+using kvx::test::Set;
 
 void PressOk(PageDriver& driver) {
   const kvx::PressOkResult result = driver.PressOK();
@@ -239,11 +222,7 @@ TEST(MutohPages, Mutoh01JournalNamesEachChangeOfBothPages) {
             L"Heater D temp 45\n");
 
   // The settings reach the prologue.
-  CReadByteStream* raw = nullptr;
-  mutoh.GetReadByteStream(raw);
-  std::string bytes(raw->GetSize(), '\0');
-  raw->ReadBytes(bytes.data(), raw->GetSize());
-  EXPECT_EQ(bytes,
+  EXPECT_EQ(RawBytes(mutoh),
             "\x07Mutoh_PM*TM1;*MS140;*CM7;*CB1;*SC2,0,0,0,0,0;*ST1800,0,1;*LY0,0,0,1,0,0;*PC3,25;*RM0,0,0,0;"
             "*PK2,5;*PS1;*SA75;*DN2;*IP4,2;*PR0;*DT30;*OL8;*SW2;*PH40;*DH45;*HS3;*FF;");
 }
@@ -357,11 +336,7 @@ TEST(MutohPages, ValuejetJournalNamesEachChange) {
   EXPECT_EQ(valuejet.m_nInterlace, 3);
   EXPECT_EQ(valuejet.m_dDryTime, 2.5);
 
-  CReadByteStream* raw = nullptr;
-  valuejet.GetReadByteStream(raw);
-  std::string bytes(raw->GetSize(), '\0');
-  raw->ReadBytes(bytes.data(), raw->GetSize());
-  EXPECT_EQ(bytes, "\x07Mutoh_PM*ID250;*TM1;*MS0;*PQ0;*IP,3;*PC3,12;*FH0;*PH45;*DH0;*SW5;*AH35;*FF;");
+  EXPECT_EQ(RawBytes(valuejet), "\x07Mutoh_PM*ID250;*TM1;*MS0;*PQ0;*IP,3;*PC3,12;*FH0;*PH45;*DH0;*SW5;*AH35;*FF;");
 }
 
 // Every Mutoh dialog exists in each resource language with the controls of

@@ -16,4 +16,9 @@ CStringW ChoiceText(const COVUIPropertyPage& page, int id, int index) {
   return number;
 }
 
+bool IsCheckBox(const COVUIPropertyPage& page, int id) {
+  const DialogControl* control = page.FindControl(id);
+  return control != nullptr && control->kind == ControlKind::CheckBox;
+}
+
 }  // namespace kvx::mutoh

@@ -85,8 +85,7 @@ BOOL CPrPgStrObMutohMedia::OnInitDialog() {
 }
 
 void CPrPgStrObMutohMedia::OnControlChanged(int id) {
-  const kvx::DialogControl* control = FindControl(id);
-  if (control != nullptr && control->kind == kvx::ControlKind::CheckBox) UpdateControlStates();
+  if (kvx::mutoh::IsCheckBox(*this, id)) UpdateControlStates();
 }
 
 void CPrPgStrObMutohMedia::UpdateControlStates() {

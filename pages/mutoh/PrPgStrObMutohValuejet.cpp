@@ -92,8 +92,7 @@ BOOL CPrPgStrObMutohValuejet::OnInitDialog() {
 }
 
 void CPrPgStrObMutohValuejet::OnControlChanged(int id) {
-  const kvx::DialogControl* control = FindControl(id);
-  if (control != nullptr && control->kind == kvx::ControlKind::CheckBox) UpdateControlStates();
+  if (kvx::mutoh::IsCheckBox(*this, id)) UpdateControlStates();
 }
 
 void CPrPgStrObMutohValuejet::UpdateControlStates() {
