@@ -1,6 +1,5 @@
 // The Mutoh printers: their records across versions and the parameter
 // commands of their job prologue.
-#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/devices/mutoh/StrObMutoh01.h>
 #include <kvxspooldata/devices/mutoh/StrObMutohValuejet.h>
 #include <kvxspooldata/platform/InvalidArgException.h>
@@ -383,35 +382,6 @@ TEST(StrObMutoh01Record, VersionTwoSavesTheHeadSetValueLastAndLoadsBackUnchanged
   EXPECT_EQ(loaded.m_nHeadSetValue, 46);
 }
 
-TEST(StrObMutoh01Record, VersionThreeIsRejected) {
-  kvx::test::ScopedLogCapture log;
-  CStrObMutoh01 mutoh;
-  try {
-    LoadFromBytes(mutoh, Text("CStrObMutoh01") + Int32(3) + Mutoh01FieldsOfVersion1() + Int32(0));
-    FAIL() << "a version 3 record was accepted";
-  } catch (const CStringW& message) {
-    EXPECT_NE(message.Find(L"CStrObMutoh01::Load"), -1) << message;
-    EXPECT_NE(message.Find(L"expected version is 2; actual is 3"), -1) << message;
-    EXPECT_TRUE(log.Contains(message));
-  }
-}
-
-TEST(StrObMutoh01Record, CopyDataTakesEveryFieldFromTheSameClassOnly) {
-  CStrObMutoh01 source;
-  LoadFromBytes(source, Text("CStrObMutoh01") + Int32(1) + Mutoh01FieldsOfVersion1());
-  source.m_nHeadSetValue = 46;
-  source.m_strJournal = L"not copied";
-  CStrObMutoh01 target;
-  target.CopyData(source);
-  EXPECT_EQ(SaveToBytes(target), SaveToBytes(source));
-  EXPECT_TRUE(target.GetJournalString().IsEmpty());
-
-  CStrObWait other;
-  CStrObMutoh01 untouched;
-  untouched.CopyData(other);
-  EXPECT_EQ(SaveToBytes(untouched), SaveToBytes(*std::make_unique<CStrObMutoh01>()));
-}
-
 // --- CStrObMutohValuejet: the prologue ---
 
 TEST(StrObMutohValuejetRaw, DefaultsGiveTheWholePrologueByteForByte) {
@@ -663,32 +633,66 @@ TEST(StrObMutohValuejetRecord, OlderVersionsMoveTheInterlaceValueAndZeroTheLater
   }
 }
 
-TEST(StrObMutohValuejetRecord, VersionSevenIsRejected) {
-  kvx::test::ScopedLogCapture log;
-  CStrObMutohValuejet valuejet;
-  try {
-    LoadFromBytes(valuejet, ValuejetRecord(7, 0));
-    FAIL() << "a version 7 record was accepted";
-  } catch (const CStringW& message) {
-    EXPECT_NE(message.Find(L"CStrObMutohValuejet::Load"), -1) << message;
-    EXPECT_NE(message.Find(L"expected version is 6; actual is 7"), -1) << message;
-    EXPECT_TRUE(log.Contains(message));
+// --- both records ---
+
+TEST(MutohRecords, ANewerVersionIsRejected) {
+  struct Case {
+    std::function<std::unique_ptr<CStrOb>()> make;
+    std::string record;
+    const wchar_t* function;
+    const wchar_t* versions;
+  };
+  const Case cases[] = {
+      {[] { return std::make_unique<CStrObMutoh01>(); },
+       Text("CStrObMutoh01") + Int32(3) + Mutoh01FieldsOfVersion1() + Int32(0), L"CStrObMutoh01::Load",
+       L"expected version is 2; actual is 3"},
+      {[] { return std::make_unique<CStrObMutohValuejet>(); }, ValuejetRecord(7, 0), L"CStrObMutohValuejet::Load",
+       L"expected version is 6; actual is 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(kvx::WideToUtf8(c.function));
+    kvx::test::ScopedLogCapture log;
+    std::unique_ptr<CStrOb> object = c.make();
+    try {
+      LoadFromBytes(*object, c.record);
+      FAIL() << "a newer record was accepted";
+    } catch (const CStringW& message) {
+      EXPECT_NE(message.Find(c.function), -1) << message;
+      EXPECT_NE(message.Find(c.versions), -1) << message;
+      EXPECT_TRUE(log.Contains(message));
+    }
   }
 }
 
-TEST(StrObMutohValuejetRecord, CopyDataTakesEveryFieldFromTheSameClassOnly) {
-  CStrObMutohValuejet source;
-  LoadFromBytes(source, ValuejetRecord(6, 3));
-  source.m_strJournal = L"not copied";
-  CStrObMutohValuejet target;
-  target.CopyData(source);
-  EXPECT_EQ(SaveToBytes(target), SaveToBytes(source));
-  EXPECT_TRUE(target.GetJournalString().IsEmpty());
+TEST(MutohRecords, CopyDataTakesEveryFieldFromTheSameClassOnly) {
+  CStrObMutoh01 mutoh;
+  LoadFromBytes(mutoh, Text("CStrObMutoh01") + Int32(1) + Mutoh01FieldsOfVersion1());
+  mutoh.m_nHeadSetValue = 46;
+  mutoh.m_strJournal = L"not copied";
+  CStrObMutohValuejet valuejet;
+  LoadFromBytes(valuejet, ValuejetRecord(6, 3));
+  valuejet.m_strJournal = L"not copied";
 
-  CStrObMutoh01 other;
-  CStrObMutohValuejet untouched;
-  untouched.CopyData(other);
-  EXPECT_EQ(SaveToBytes(untouched), SaveToBytes(*std::make_unique<CStrObMutohValuejet>()));
+  struct Case {
+    CStrOb* source;
+    CStrOb* otherClass;
+    std::function<std::unique_ptr<CStrOb>()> make;
+  };
+  const Case cases[] = {
+      {&mutoh, &valuejet, [] { return std::make_unique<CStrObMutoh01>(); }},
+      {&valuejet, &mutoh, [] { return std::make_unique<CStrObMutohValuejet>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source->GetRuntimeClass()->m_lpszClassName);
+    std::unique_ptr<CStrOb> target = c.make();
+    target->CopyData(*c.source);
+    EXPECT_EQ(SaveToBytes(*target), SaveToBytes(*c.source));
+    EXPECT_TRUE(target->GetJournalString().IsEmpty());
+
+    std::unique_ptr<CStrOb> untouched = c.make();
+    untouched->CopyData(*c.otherClass);
+    EXPECT_EQ(SaveToBytes(*untouched), SaveToBytes(*c.make()));
+  }
 }
 
 }  // namespace
