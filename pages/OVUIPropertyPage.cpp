@@ -214,14 +214,6 @@ void COVUIPropertyPage::SetSpinMapping(int id, double step, double offset) {
   spin.spinOffset = offset;
 }
 
-void COVUIPropertyPage::SetComboItems(int id, std::vector<CStringW> items) {
-  int button = -1;
-  DialogControl& combo = LocateOrThrow(id, &button);
-  if (combo.kind != ControlKind::ComboBox) throw std::logic_error("control " + std::to_string(id) + " is not a combo");
-  combo.items = std::move(items);
-  combo.selection = -1;
-}
-
 void COVUIPropertyPage::SyncSpinsToBuddy(int editId) {
   for (DialogControl& spin : m_controls) {
     if (spin.kind != ControlKind::Spin || (editId != 0 && spin.buddy != editId)) continue;
@@ -235,6 +227,14 @@ void COVUIPropertyPage::SyncSpinsToBuddy(int editId) {
     spin.spinPosition = static_cast<int>(std::clamp(position, static_cast<double>(spin.spinLower),
                                                     static_cast<double>(spin.spinUpper)));
   }
+}
+
+void COVUIPropertyPage::SetComboItems(int id, const std::vector<CStringW>& items) {
+  int button = -1;
+  DialogControl& combo = LocateOrThrow(id, &button);
+  if (combo.kind != ControlKind::ComboBox) throw std::logic_error("control " + std::to_string(id) + " is not a combo box");
+  combo.items = items;
+  combo.selection = -1;
 }
 
 void COVUIPropertyPage::CommitJournal(const kvx::ChangeJournal& lines, CStringW& journal) const {

@@ -109,9 +109,10 @@ class COVUIPropertyPage {
   // step (default step 1, offset 0: the position itself). A number typed
   // into the buddy moves the spin to the position at or below it.
   void SetSpinMapping(int id, double step, double offset);
-  // Replaces a combo box's items (for lists that depend on data); nothing
-  // is selected afterwards.
-  void SetComboItems(int id, std::vector<CStringW> items);
+  // Replaces a combo box's items with a list that depends on the data (its
+  // resource then has none); nothing stays selected. Call it in
+  // OnInitDialog before the base class shows the members.
+  void SetComboItems(int id, const std::vector<CStringW>& items);
 
   // Writes this OK's journal lines into an object's journal in the page's
   // form.
