@@ -25,9 +25,9 @@ using kvx::test::EpsonRun;
 using kvx::test::Hex;
 using kvx::test::PageSetupBytes;
 using kvx::test::ParseEpsonRun;
+using kvx::test::RawBytes;
 using kvx::test::Remote;
 
-std::string RawBytes(CStrObString& object) { return kvx::test::RawDataOf(object); }
 
 EpsonRun Parse(CStrObString& object) {
   EpsonRun run = ParseEpsonRun(RawBytes(object));

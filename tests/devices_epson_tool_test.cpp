@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/EpsonRun.h"
+#include "support/RecordBytes.h"
 #include "support/ToolProcess.h"
 
 namespace {
@@ -111,7 +112,7 @@ class EpsonToolTest : public ::testing::Test {
     CStrObEpsonGS6000 gs6000;
     gs6000.m_dPaperFeed = 1.53;
     gs6000.m_dDryingTimePerScan = 250.0;
-    return {HexOf(kvx::test::RawDataOf(f6000)), HexOf(kvx::test::RawDataOf(s30600)), HexOf(kvx::test::RawDataOf(s40600)), HexOf(kvx::test::RawDataOf(gs6000))};
+    return {HexOf(kvx::test::RawBytes(f6000)), HexOf(kvx::test::RawBytes(s30600)), HexOf(kvx::test::RawBytes(s40600)), HexOf(kvx::test::RawBytes(gs6000))};
   }
 
   TempFolder folder_;

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "support/EpsonRun.h"
-#include "support/PageDriving.h"
+#include "support/PageTestSupport.h"
 #include "support/RecordBytes.h"
 
 namespace {
@@ -31,11 +31,11 @@ using Page = CPrPgStrObEpsonF6000;
 using kvx::PageControlInfo;
 using kvx::PageDriver;
 
-using kvx::test::ControlInfo;
+using kvx::test::Control;
 using kvx::test::OpenPages;
-using kvx::test::SetValues;
+using kvx::test::Set;
 
-bool Enabled(PageDriver& driver, int id) { return ControlInfo(driver.Describe(0), id).enabled; }
+bool Enabled(PageDriver& driver, int id) { return Control(driver.Describe(0), id).enabled; }
 
 TEST(EpsonF6000Page, ShowsTheSettingsWithTheirListsAndRanges) {
   CStrObEpsonF6000 f6000;
@@ -65,12 +65,12 @@ TEST(EpsonF6000Page, ShowsTheSettingsWithTheirListsAndRanges) {
   };
   for (const Combo& combo : combos) {
     SCOPED_TRACE(combo.id);
-    EXPECT_EQ(ControlInfo(page, combo.id).label, combo.label);
-    EXPECT_EQ(ControlInfo(page, combo.id).items, combo.items);
+    EXPECT_EQ(Control(page, combo.id).label, combo.label);
+    EXPECT_EQ(Control(page, combo.id).items, combo.items);
   }
-  EXPECT_EQ(ControlInfo(page, Page::IDC_MEDIA_NUMBER).items.size(), 10u);
-  EXPECT_EQ(ControlInfo(page, Page::IDC_MEDIA_NUMBER).items.back(), L"10");
-  EXPECT_EQ(ControlInfo(page, Page::IDC_PAPER_TENSION).value, L"Higher");
+  EXPECT_EQ(Control(page, Page::IDC_MEDIA_NUMBER).items.size(), 10u);
+  EXPECT_EQ(Control(page, Page::IDC_MEDIA_NUMBER).items.back(), L"10");
+  EXPECT_EQ(Control(page, Page::IDC_PAPER_TENSION).value, L"Higher");
 
   struct Edit {
     int id;
@@ -84,15 +84,15 @@ TEST(EpsonF6000Page, ShowsTheSettingsWithTheirListsAndRanges) {
   };
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.id);
-    const PageControlInfo& control = ControlInfo(page, edit.id);
+    const PageControlInfo& control = Control(page, edit.id);
     EXPECT_EQ(control.kindName, edit.kind);
     EXPECT_TRUE(control.hasRange);
     EXPECT_EQ(control.minimum, edit.minimum);
     EXPECT_EQ(control.maximum, edit.maximum);
   }
-  EXPECT_EQ(ControlInfo(page, Page::IDC_FEED_OFFSET).value, L"-0.25");
-  EXPECT_EQ(ControlInfo(page, 2000).kindName, L"group");
-  EXPECT_EQ(ControlInfo(page, 2000).label, L"User media settings");
+  EXPECT_EQ(Control(page, Page::IDC_FEED_OFFSET).value, L"-0.25");
+  EXPECT_EQ(Control(page, 2000).kindName, L"group");
+  EXPECT_EQ(Control(page, 2000).label, L"User media settings");
 }
 
 TEST(EpsonF6000Page, MediaAndModesEnableTheirControls) {
@@ -107,29 +107,29 @@ TEST(EpsonF6000Page, MediaAndModesEnableTheirControls) {
   EXPECT_TRUE(Enabled(*driver, Page::IDC_CUT_MODE));
   EXPECT_FALSE(Enabled(*driver, Page::IDC_FEED_OFFSET));
 
-  SetValues(*driver, {{L"Media", L"Predefined"}});
+  Set(*driver, {{L"Media", L"Predefined"}});
   EXPECT_TRUE(Enabled(*driver, Page::IDC_MEDIA_NUMBER));
   for (int id : userGroup) EXPECT_FALSE(Enabled(*driver, id)) << id;
 
-  SetValues(*driver, {{L"Media", L"User"}});
+  Set(*driver, {{L"Media", L"User"}});
   EXPECT_FALSE(Enabled(*driver, Page::IDC_MEDIA_NUMBER));
   for (int id : userGroup) EXPECT_TRUE(Enabled(*driver, id)) << id;
   // A value field waits for its own mode.
   EXPECT_FALSE(Enabled(*driver, Page::IDC_PAPER_FEED));
   EXPECT_FALSE(Enabled(*driver, Page::IDC_PAPER_SUCTION));
-  SetValues(*driver, {{L"Paper Feed", L"User"}, {L"Paper suction", L"Off"}, {L"Paper Thickness", L"User"},
+  Set(*driver, {{L"Paper Feed", L"User"}, {L"Paper suction", L"Off"}, {L"Paper Thickness", L"User"},
                 {L"Paper Feed Offset", L"User"}});
   EXPECT_TRUE(Enabled(*driver, Page::IDC_PAPER_FEED));
   EXPECT_TRUE(Enabled(*driver, Page::IDC_PAPER_FEED_SPIN));
   EXPECT_FALSE(Enabled(*driver, Page::IDC_PAPER_SUCTION));  // "Off" sends the value but does not edit it
   EXPECT_TRUE(Enabled(*driver, Page::IDC_PAPER_THICKNESS));
   EXPECT_TRUE(Enabled(*driver, Page::IDC_FEED_OFFSET));
-  SetValues(*driver, {{L"Paper suction", L"User"}});
+  Set(*driver, {{L"Paper suction", L"User"}});
   EXPECT_TRUE(Enabled(*driver, Page::IDC_PAPER_SUCTION));
   EXPECT_TRUE(Enabled(*driver, Page::IDC_PAPER_SUCTION_SPIN));
 
   // Leaving "User" disables the group with its fields again.
-  SetValues(*driver, {{L"Media", L"Panel"}});
+  Set(*driver, {{L"Media", L"Panel"}});
   EXPECT_FALSE(Enabled(*driver, Page::IDC_PAPER_FEED));
   EXPECT_FALSE(Enabled(*driver, Page::IDC_PAPER_SUCTION));
   EXPECT_TRUE(Enabled(*driver, Page::IDC_FEED_OFFSET));
@@ -147,16 +147,16 @@ TEST(EpsonF6000Page, SuctionSpinStandsAtHalfTheValueAndStepsByTwo) {
   EXPECT_EQ(spin->spinUpper, 85);
   EXPECT_EQ(spin->spinPosition, 51);  // (100 + 2) / 2
 
-  SetValues(*driver, {{L"Suction", L"5"}});
+  Set(*driver, {{L"Suction", L"5"}});
   EXPECT_EQ(spin->spinPosition, 3);  // (5 + 2) / 2
-  SetValues(*driver, {{L"1206", L"20"}});
-  EXPECT_EQ(ControlInfo(driver->Describe(0), Page::IDC_PAPER_SUCTION).value, L"38");
-  SetValues(*driver, {{L"1206", L"999"}});  // clamped to 85
-  EXPECT_EQ(ControlInfo(driver->Describe(0), Page::IDC_PAPER_SUCTION).value, L"168");
+  Set(*driver, {{L"1206", L"20"}});
+  EXPECT_EQ(Control(driver->Describe(0), Page::IDC_PAPER_SUCTION).value, L"38");
+  Set(*driver, {{L"1206", L"999"}});  // clamped to 85
+  EXPECT_EQ(Control(driver->Describe(0), Page::IDC_PAPER_SUCTION).value, L"168");
 
   // The number fields step by hundredths.
-  SetValues(*driver, {{L"Paper Feed", L"User"}, {L"1128", L"-57"}});
-  EXPECT_EQ(ControlInfo(driver->Describe(0), Page::IDC_PAPER_FEED).value, L"-0.57");
+  Set(*driver, {{L"Paper Feed", L"User"}, {L"1128", L"-57"}});
+  EXPECT_EQ(Control(driver->Describe(0), Page::IDC_PAPER_FEED).value, L"-0.57");
   EXPECT_TRUE(driver->PressOK().accepted);
   EXPECT_EQ(f6000.m_nPaperSuction, 168);
   EXPECT_EQ(f6000.m_dPaperFeed, -0.57);
@@ -186,7 +186,7 @@ TEST(EpsonF6000Page, ValuesOutsideTheirRangesAreRefusedAndChangeNothing) {
     f6000.m_nPaperFeedOffsetMode = 1;
     const std::string before = kvx::test::SaveToBytes(f6000);
     auto driver = OpenPages(f6000);
-    SetValues(*driver, {{L"Cut Mode", L"On"}, {c.label, c.value}});
+    Set(*driver, {{L"Cut Mode", L"On"}, {c.label, c.value}});
     const kvx::PressOkResult result = driver->PressOK();
     EXPECT_FALSE(result.accepted);
     EXPECT_EQ(result.controlId, c.control);
@@ -202,7 +202,7 @@ TEST(EpsonF6000Page, JournalAccumulatesOverSeveralOKs) {
   CStrObEpsonF6000 f6000;
   {
     auto driver = OpenPages(f6000);
-    SetValues(*driver, {{L"Media", L"User"}, {L"Paper suction", L"User"}, {L"Suction", L"120"},
+    Set(*driver, {{L"Media", L"User"}, {L"Paper suction", L"User"}, {L"Suction", L"120"},
                   {L"Paper Thickness", L"User"}, {L"Thickness", L"0.3"}, {L"Print Direction", L"Unidirectional"}});
     ASSERT_TRUE(driver->PressOK().accepted);
   }
@@ -217,7 +217,7 @@ TEST(EpsonF6000Page, JournalAccumulatesOverSeveralOKs) {
   EXPECT_EQ(f6000.GetJournalString(), first);
   {
     auto driver = OpenPages(f6000, L"de-DE");  // the journal keeps the English texts
-    SetValues(*driver, {{L"Schneidemodus", L"Aus"}, {L"Trocknungszeit pro Seite", L"30"}});
+    Set(*driver, {{L"Schneidemodus", L"Aus"}, {L"Trocknungszeit pro Seite", L"30"}});
     ASSERT_TRUE(driver->PressOK().accepted);
   }
   EXPECT_EQ(f6000.GetJournalString(), first + L"Drying Time per Page 30\nCut Mode Off\n");
@@ -233,9 +233,9 @@ TEST(EpsonF6000Page, NumbersIgnoreTheProcessLocale) {
   f6000.m_nPaperFeedOffsetMode = 1;
   f6000.m_dPaperFeed = 1.5;
   auto driver = OpenPages(f6000);
-  const CStringW shown = ControlInfo(driver->Describe(0), Page::IDC_PAPER_FEED).value;
-  SetValues(*driver, {{L"Feed Offset", L"-0.25"}, {L"1081", L"-3"}});
-  const CStringW stepped = ControlInfo(driver->Describe(0), Page::IDC_FEED_OFFSET).value;
+  const CStringW shown = Control(driver->Describe(0), Page::IDC_PAPER_FEED).value;
+  Set(*driver, {{L"Feed Offset", L"-0.25"}, {L"1081", L"-3"}});
+  const CStringW stepped = Control(driver->Describe(0), Page::IDC_FEED_OFFSET).value;
   const bool accepted = driver->PressOK().accepted;
   std::setlocale(LC_ALL, saved.c_str());
   EXPECT_EQ(shown, L"1.5");
@@ -247,10 +247,10 @@ TEST(EpsonF6000Page, NumbersIgnoreTheProcessLocale) {
 TEST(EpsonF6000Page, EditedObjectSendsTheChangedBytes) {
   CStrObEpsonF6000 f6000;
   auto driver = OpenPages(f6000);
-  SetValues(*driver, {{L"Media", L"User"}, {L"Platen Gap", L"Minimum"}, {L"Paper Feed", L"User"},
+  Set(*driver, {{L"Media", L"User"}, {L"Platen Gap", L"Minimum"}, {L"Paper Feed", L"User"},
                 {L"Feed Adjustment", L"1.53"}, {L"Paper suction", L"Off"}, {L"Cut Mode", L"Off"}});
   ASSERT_TRUE(driver->PressOK().accepted);
-  const kvx::test::EpsonRun run = kvx::test::ParseEpsonRun(kvx::test::RawDataOf(f6000));
+  const kvx::test::EpsonRun run = kvx::test::ParseEpsonRun(kvx::test::RawBytes(f6000));
   ASSERT_EQ(run.error, "");
   EXPECT_EQ(kvx::test::Hex(run.All("AC")[0]), "00 00");
   EXPECT_EQ(kvx::test::Hex(run.Setting(0x01)), "04");
@@ -265,7 +265,7 @@ TEST(EpsonF6000Page, PageWritesOnlyItsOwnSettings) {
   f6000.m_nSnA7 = 3;
   f6000.m_nMediaNumber = 42;  // outside the list: nothing selected
   auto driver = OpenPages(f6000);
-  EXPECT_EQ(ControlInfo(driver->Describe(0), Page::IDC_MEDIA_NUMBER).value, L"");
+  EXPECT_EQ(Control(driver->Describe(0), Page::IDC_MEDIA_NUMBER).value, L"");
   ASSERT_TRUE(driver->PressOK().accepted);
   EXPECT_EQ(f6000.m_nMediaNumber, 42);
   EXPECT_EQ(f6000.m_nWeaveCode, 7);

@@ -7,18 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include "support/PageDriving.h"
+#include "support/PageTestSupport.h"
 #include "support/RecordBytes.h"
 
 namespace {
 
 using Page = CPrPgStrObEpsonGS6000;
 using kvx::PageDriver;
-using kvx::test::ControlInfo;
+using kvx::test::Control;
 using kvx::test::OpenPages;
-using kvx::test::SetValues;
+using kvx::test::Set;
 
-kvx::PageControlInfo Info(PageDriver& driver, int id) { return ControlInfo(driver.Describe(0), id); }
+kvx::PageControlInfo Info(PageDriver& driver, int id) { return Control(driver.Describe(0), id); }
 
 TEST(EpsonGS6000Page, ShowsItsControls) {
   CStrObEpsonGS6000 gs6000;
@@ -49,9 +49,9 @@ TEST(EpsonGS6000Page, HeaterTemperaturesFollowUserMode) {
   auto driver = OpenPages(gs6000);
   EXPECT_FALSE(Info(*driver, Page::IDC_PRE_HEATER_TEMP).enabled);
   EXPECT_TRUE(Info(*driver, Page::IDC_PLATEN_HEATER_TEMP).enabled);
-  SetValues(*driver, {{L"Dry Heater", L"User"}});
+  Set(*driver, {{L"Dry Heater", L"User"}});
   EXPECT_TRUE(Info(*driver, Page::IDC_AFTER_HEATER_TEMP).enabled);
-  SetValues(*driver, {{L"Dry Heater", L"Off"}});
+  Set(*driver, {{L"Dry Heater", L"Off"}});
   EXPECT_FALSE(Info(*driver, Page::IDC_AFTER_HEATER_TEMP).enabled);
 }
 
@@ -66,12 +66,12 @@ TEST(EpsonGS6000Page, DryingTimePerScanIsStoredInHundredthsAndKeptWhenUntouched)
   EXPECT_EQ(kvx::test::SaveToBytes(gs6000), before);
   {
     auto driver = OpenPages(gs6000);
-    SetValues(*driver, {{L"Drying Time per Scan", L"2.5"}});
+    Set(*driver, {{L"Drying Time per Scan", L"2.5"}});
     ASSERT_TRUE(driver->PressOK().accepted);
   }
   EXPECT_EQ(gs6000.m_dDryingTimePerScan, 250.0);
   auto refused = OpenPages(gs6000);
-  SetValues(*refused, {{L"Drying Time per Scan", L"10.5"}});
+  Set(*refused, {{L"Drying Time per Scan", L"10.5"}});
   EXPECT_FALSE(refused->PressOK().accepted);
 }
 
@@ -81,7 +81,7 @@ TEST(EpsonGS6000Page, JournalIsReplacedByEachOKsLines) {
   CStrObEpsonGS6000 gs6000;
   {
     auto driver = OpenPages(gs6000);
-    SetValues(*driver, {{L"Print Direction", L"Bidirectional"}, {L"MicroWeave", L"WF3"},
+    Set(*driver, {{L"Print Direction", L"Bidirectional"}, {L"MicroWeave", L"WF3"},
                         {L"Move head full media width", L"on"}});
     ASSERT_TRUE(driver->PressOK().accepted);
   }
@@ -95,7 +95,7 @@ TEST(EpsonGS6000Page, JournalIsReplacedByEachOKsLines) {
             L"PrintData changed:\r\nPrint Direction Bidirectional\nMicroWeave WF3\nMove head full media width On\n");
   {
     auto driver = OpenPages(gs6000);
-    SetValues(*driver, {{L"Paper suction", L"High"}, {L"Feed Adjustment", L"1.5"}});
+    Set(*driver, {{L"Paper suction", L"High"}, {L"Feed Adjustment", L"1.5"}});
     ASSERT_TRUE(driver->PressOK().accepted);
   }
   EXPECT_EQ(gs6000.GetJournalString(), L"PrintData changed:\r\nFeed Adjustment 1.5\nPaper suction High\n");

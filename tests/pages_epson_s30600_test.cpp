@@ -9,22 +9,18 @@
 
 #include <string>
 
-#include "support/PageDriving.h"
+#include "support/PageTestSupport.h"
 #include "support/RecordBytes.h"
 
 namespace {
 
 using Page = CPrPgStrObEpsonS30600;
 using kvx::PageDriver;
-using kvx::test::ControlInfo;
+using kvx::test::Control;
 using kvx::test::OpenPages;
-using kvx::test::SetValues;
+using kvx::test::Set;
 
-const kvx::PageControlInfo& Info(PageDriver& driver, int id) {
-  static kvx::PageInfo page;
-  page = driver.Describe(0);
-  return ControlInfo(page, id);
-}
+kvx::PageControlInfo Info(PageDriver& driver, int id) { return Control(driver.Describe(0), id); }
 
 TEST(EpsonS30600Page, SettingsThatAreNotSentAreHiddenAndKept) {
   CStrObEpsonS30600 s30600;
@@ -54,7 +50,7 @@ TEST(EpsonS30600Page, SettingsThatAreNotSentAreHiddenAndKept) {
   EXPECT_FALSE(driver->SetValue(L"Dryer", L"On", &error));
   EXPECT_NE(error.Find(L"hidden"), -1) << error;
 
-  SetValues(*driver, {{L"Pre-heater", L"On"}, {L"Pre-heater Temperature", L"45"}});
+  Set(*driver, {{L"Pre-heater", L"On"}, {L"Pre-heater Temperature", L"45"}});
   ASSERT_TRUE(driver->PressOK().accepted) << driver->PressOK().message;
   EXPECT_EQ(s30600.m_nPreHeaterMode, 2);
   EXPECT_EQ(s30600.m_nPreHeaterTemp, 45);
@@ -80,13 +76,13 @@ TEST(EpsonS30600Page, ReelTensionShowsWhenTheRecordHasIt) {
             (std::vector<CStringW>{L"Panel", L"Off", L"User", L"Auto-adjust"}));
   EXPECT_TRUE(Info(*driver, Page::IDC_REEL_TENSION).visible);
   EXPECT_FALSE(Info(*driver, Page::IDC_REEL_TENSION).enabled);
-  SetValues(*driver, {{L"Reel Tension", L"User"}});
+  Set(*driver, {{L"Reel Tension", L"User"}});
   EXPECT_TRUE(Info(*driver, Page::IDC_REEL_TENSION).enabled);
-  SetValues(*driver, {{L"Reel Tension Level", L"5"}});
+  Set(*driver, {{L"Reel Tension Level", L"5"}});
   kvx::PressOkResult refused = driver->PressOK();
   EXPECT_FALSE(refused.accepted);
   EXPECT_EQ(refused.controlId, Page::IDC_REEL_TENSION);
-  SetValues(*driver, {{L"Reel Tension Level", L"4"}, {L"Blank Data Feed Speed", L"Slow"}});
+  Set(*driver, {{L"Reel Tension Level", L"4"}, {L"Blank Data Feed Speed", L"Slow"}});
   ASSERT_TRUE(driver->PressOK().accepted);
   EXPECT_EQ(s30600.m_nReelTensionMode, 2);
   EXPECT_EQ(s30600.m_nReelTension, 4);
@@ -103,10 +99,10 @@ TEST(EpsonS30600Page, UserMediaEnablesWhatTheUserBlockSends) {
                            Page::IDC_DRYER,             Page::IDC_DRYING_TIME_SCAN};
   for (int id : userBlock) EXPECT_FALSE(Info(*driver, id).enabled) << id;
   EXPECT_TRUE(Info(*driver, Page::IDC_DRYING_TIME).enabled);
-  SetValues(*driver, {{L"Media", L"Predefined"}});
+  Set(*driver, {{L"Media", L"Predefined"}});
   EXPECT_TRUE(Info(*driver, Page::IDC_MEDIA_NUMBER).enabled);
   EXPECT_EQ(Info(*driver, Page::IDC_MEDIA_NUMBER).items.size(), 30u);
-  SetValues(*driver, {{L"Media", L"User"}});
+  Set(*driver, {{L"Media", L"User"}});
   EXPECT_FALSE(Info(*driver, Page::IDC_MEDIA_NUMBER).enabled);
   for (int id : userBlock) EXPECT_TRUE(Info(*driver, id).enabled) << id;
 
@@ -126,9 +122,9 @@ TEST(EpsonS30600Page, UserMediaEnablesWhatTheUserBlockSends) {
   for (const Case& c : cases) {
     SCOPED_TRACE(kvx::WideToUtf8(c.mode));
     EXPECT_FALSE(Info(*driver, c.field).enabled);
-    SetValues(*driver, {{c.mode, c.choice}});
+    Set(*driver, {{c.mode, c.choice}});
     EXPECT_TRUE(Info(*driver, c.field).enabled);
-    SetValues(*driver, {{c.mode, L"Panel"}});
+    Set(*driver, {{c.mode, L"Panel"}});
     EXPECT_FALSE(Info(*driver, c.field).enabled);
   }
 }
@@ -154,7 +150,7 @@ TEST(EpsonS30600Page, RangesOfItsOwnFields) {
     s30600.m_nAfterHeaterMode = 2;
     const std::string before = kvx::test::SaveToBytes(s30600);
     auto driver = OpenPages(s30600);
-    SetValues(*driver, {{c.label, c.value}});
+    Set(*driver, {{c.label, c.value}});
     const kvx::PressOkResult result = driver->PressOK();
     EXPECT_FALSE(result.accepted);
     EXPECT_EQ(result.controlId, c.control);
@@ -165,7 +161,7 @@ TEST(EpsonS30600Page, RangesOfItsOwnFields) {
   s30600.m_nMediaMode = 1;
   s30600.m_nAfterHeaterMode = 2;
   auto driver = OpenPages(s30600);
-  SetValues(*driver, {{L"After-heater Temperature", L"55"}, {L"Drying Time per Scan", L"10"}});
+  Set(*driver, {{L"After-heater Temperature", L"55"}, {L"Drying Time per Scan", L"10"}});
   ASSERT_TRUE(driver->PressOK().accepted);
   EXPECT_EQ(s30600.m_nAfterHeaterTemp, 55);
   EXPECT_EQ(s30600.m_dDryingTimePerScan, 10.0);

@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "support/PageDriving.h"
+#include "support/PageTestSupport.h"
 
 namespace {
 
 using Page = CPrPgStrObEpsonS40600;
 using kvx::PageDriver;
-using kvx::test::ControlInfo;
+using kvx::test::Control;
 using kvx::test::OpenPages;
-using kvx::test::SetValues;
+using kvx::test::Set;
 
-kvx::PageControlInfo Info(PageDriver& driver, int id) { return ControlInfo(driver.Describe(0), id); }
+kvx::PageControlInfo Info(PageDriver& driver, int id) { return Control(driver.Describe(0), id); }
 
 TEST(EpsonS40600Page, SlotsShowTheirPresetNamesWhereTheyDecode) {
   CStrObEpsonS40600 s40600;
@@ -47,9 +47,9 @@ TEST(EpsonS40600Page, MediaListCarriesTheModeAsItemData) {
   EXPECT_EQ(Info(*driver, Page::IDC_MEDIA).items, (std::vector<CStringW>{L"Panel Settings", L"Predefined"}));
   EXPECT_EQ(Info(*driver, Page::IDC_MEDIA).value, L"Panel Settings");
   EXPECT_FALSE(Info(*driver, Page::IDC_MEDIA_NUMBER).enabled);
-  SetValues(*driver, {{L"Media", L"Predefined"}});
+  Set(*driver, {{L"Media", L"Predefined"}});
   EXPECT_TRUE(Info(*driver, Page::IDC_MEDIA_NUMBER).enabled);
-  SetValues(*driver, {{L"Predefined Media", L"12"}});
+  Set(*driver, {{L"Predefined Media", L"12"}});
   ASSERT_TRUE(driver->PressOK().accepted);
   EXPECT_EQ(s40600.m_nMediaMode, 2);
   EXPECT_EQ(s40600.m_nMediaSlot, 11);
@@ -57,7 +57,7 @@ TEST(EpsonS40600Page, MediaListCarriesTheModeAsItemData) {
 
   auto again = OpenPages(s40600);
   EXPECT_EQ(Info(*again, Page::IDC_MEDIA).value, L"Predefined");
-  SetValues(*again, {{L"Media", L"Panel Settings"}});
+  Set(*again, {{L"Media", L"Panel Settings"}});
   ASSERT_TRUE(again->PressOK().accepted);
   EXPECT_EQ(s40600.m_nMediaMode, 0);
   EXPECT_EQ(s40600.GetJournalString(),
@@ -69,19 +69,19 @@ TEST(EpsonS40600Page, DryingTimeIsSentOnlyWhileItsBoxIsChecked) {
   auto driver = OpenPages(s40600);
   EXPECT_EQ(Info(*driver, Page::IDC_SEND_DRYING_TIME).value, L"off");
   EXPECT_FALSE(Info(*driver, Page::IDC_DRYING_TIME).enabled);
-  SetValues(*driver, {{L"Drying Time per Page", L"on"}, {L"Drying Time per Page", L"45"}});
+  Set(*driver, {{L"Drying Time per Page", L"on"}, {L"Drying Time per Page", L"45"}});
   ASSERT_TRUE(driver->PressOK().accepted);
   EXPECT_EQ(s40600.m_nDryingTimePerPage, 45);
   EXPECT_EQ(s40600.GetJournalString(), L"PrintData changed:\r\nDrying Time per Page On\nDrying Time per Page 45\n");
 
   auto again = OpenPages(s40600);
   EXPECT_EQ(Info(*again, Page::IDC_DRYING_TIME).value, L"45");
-  SetValues(*again, {{L"Drying Time per Page", L"off"}});
+  Set(*again, {{L"Drying Time per Page", L"off"}});
   ASSERT_TRUE(again->PressOK().accepted);
   EXPECT_EQ(s40600.m_nDryingTimePerPage, -1);
 
   auto refused = OpenPages(s40600);
-  SetValues(*refused, {{L"Drying Time per Page", L"on"}, {L"Drying Time per Page", L"3601"}});
+  Set(*refused, {{L"Drying Time per Page", L"on"}, {L"Drying Time per Page", L"3601"}});
   EXPECT_FALSE(refused->PressOK().accepted);
   EXPECT_EQ(s40600.m_nDryingTimePerPage, -1);
 }
@@ -90,7 +90,7 @@ TEST(EpsonS40600Page, FeedOffsetFollowsItsMode) {
   CStrObEpsonS40600 s40600;
   auto driver = OpenPages(s40600);
   EXPECT_FALSE(Info(*driver, Page::IDC_FEED_OFFSET).enabled);
-  SetValues(*driver, {{L"Paper Feed Offset", L"User"}, {L"1081", L"-70"}});
+  Set(*driver, {{L"Paper Feed Offset", L"User"}, {L"1081", L"-70"}});
   EXPECT_EQ(Info(*driver, Page::IDC_FEED_OFFSET).value, L"-0.7");
   ASSERT_TRUE(driver->PressOK().accepted);
   EXPECT_EQ(s40600.m_nPaperFeedOffsetMode, 1);

@@ -3,8 +3,6 @@
 // after remote mode.
 #pragma once
 
-#include <kvxspooldata/spooldata/StrOb.h>
-
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -13,15 +11,6 @@
 #include <vector>
 
 namespace kvx::test {
-
-// The raw data an object generates (GetReadByteStream runs GenRawData).
-inline std::string RawDataOf(CStrObString& object) {
-  CReadByteStream* raw = nullptr;
-  object.GetReadByteStream(raw);
-  std::string bytes(raw->GetSize(), '\0');
-  raw->ReadBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
-  return bytes;
-}
 
 // The bytes before the first remote command.
 inline std::string EpsonPrologue() {
