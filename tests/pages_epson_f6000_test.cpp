@@ -11,13 +11,13 @@
 #include <kvxspooldata/pages/OVUIPropertyPage.h>
 #include <kvxspooldata/pages/PageDriver.h>
 #include <kvxspooldata/pages/epson/PrPgStrObEpsonF6000.h>
+#include <kvxspooldata/platform/StringTable.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -277,38 +277,14 @@ TEST(EpsonF6000Page, PageWritesOnlyItsOwnSettings) {
 // Every Epson dialog opens in each language with the controls of the
 // English one: the same ids, kinds and item counts in the same order.
 TEST(EpsonPages, EveryDialogHasItsControlsInEveryLanguage) {
-  const wchar_t* languages[] = {L"en-US", L"de-DE", L"fr-FR", L"es-ES", L"it-IT", L"ja-JP",
-                                L"ko-KR", L"zh-CN", L"zh-TW", L"pt-BR", L"ru-RU", L"tr-TR"};
-  for (int id : {20756, 20760, 20765, 20772}) {
-    kvx::DialogResource english;
-    CStringW error;
-    ASSERT_TRUE(kvx::LoadDialogResource(id, L"en-US", &english, &error)) << error;
-    for (const wchar_t* language : languages) {
-      SCOPED_TRACE(testing::Message() << id << " " << kvx::WideToUtf8(language));
-      kvx::DialogResource resource;
-      ASSERT_TRUE(kvx::LoadDialogResource(id, language, &resource, &error)) << error;
-      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(kvx::WideToUtf8(
-          kvx::DialogResourcePath(id, language).view()))));
-      ASSERT_EQ(resource.controls.size(), english.controls.size());
-      for (std::size_t i = 0; i < english.controls.size(); ++i) {
-        const kvx::ControlResource& a = english.controls[i];
-        const kvx::ControlResource& b = resource.controls[i];
-        EXPECT_EQ(a.id, b.id);
-        EXPECT_EQ(a.kind, b.kind);
-        EXPECT_EQ(a.labelledBy, b.labelledBy);
-        EXPECT_EQ(a.buddy, b.buddy);
-        EXPECT_EQ(a.items.size(), b.items.size());
-        EXPECT_EQ(a.buttons.size(), b.buttons.size());
-      }
-    }
-  }
+  for (int id : {20756, 20760, 20765, 20772}) kvx::test::ExpectEveryLanguageLikeEnglish(id);
   CStrObEpsonF6000 f6000;
   CStrObEpsonGS6000 gs6000;
   CStrObEpsonS30600 s30600;
   CStrObEpsonS40600 s40600;
   for (CStrOb* object : std::initializer_list<CStrOb*>{&f6000, &gs6000, &s30600, &s40600}) {
-    for (const wchar_t* language : languages) {
-      SCOPED_TRACE(kvx::WideToUtf8(language));
+    for (const CStringW& language : kvx::ResourceLanguages()) {
+      SCOPED_TRACE(language);
       auto driver = OpenPages(*object, language);
       ASSERT_NE(driver, nullptr);
       EXPECT_EQ(driver->PageCount(), 1);
