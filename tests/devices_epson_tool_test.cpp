@@ -24,6 +24,7 @@
 
 namespace {
 
+using kvxtest::ObjectRawHex;
 using kvxtest::RunTool;
 using kvxtest::TempFolder;
 using kvxtest::ToolResult;
@@ -45,16 +46,6 @@ constexpr const char* kJob = R"({
       "m_nMediaMode": 2, "m_nMediaSlot": 2, "m_bWhiteInk": 1, "m_strMediaPreset3": "id=4;name=Film"}},
     {"class": "CStrObEpsonGS6000", "fields": {"m_dPaperFeed": 1.53, "m_dDryingTimePerScan": 250.0}}]}]})";
 
-std::string HexOf(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 0xF];
-  }
-  return out;
-}
-
 class EpsonToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,19 +63,6 @@ class EpsonToolTest : public ::testing::Test {
   void TearDown() override {
     ::unsetenv("KVX_INSTALL_ROOT");
     kvx::SetInstallationRoot(L"");
-  }
-
-  // The raw data of every object, in order, from "raw --json".
-  std::vector<std::string> ObjectRawHex(const std::string& path) {
-    ToolResult result = RunTool({"raw", path, "--json"});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    std::vector<std::string> raw;
-    if (result.exitCode != 0) return raw;
-    for (const json& section : json::parse(result.out)) {
-      if (!section.contains("objects")) continue;
-      for (const json& object : section["objects"]) raw.push_back(object["raw_hex"]);
-    }
-    return raw;
   }
 
   // The objects of the description, made here.
@@ -112,7 +90,7 @@ class EpsonToolTest : public ::testing::Test {
     CStrObEpsonGS6000 gs6000;
     gs6000.m_dPaperFeed = 1.53;
     gs6000.m_dDryingTimePerScan = 250.0;
-    return {HexOf(kvx::test::RawBytes(f6000)), HexOf(kvx::test::RawBytes(s30600)), HexOf(kvx::test::RawBytes(s40600)), HexOf(kvx::test::RawBytes(gs6000))};
+    return {kvxtest::LowerHex(kvx::test::RawBytes(f6000)), kvxtest::LowerHex(kvx::test::RawBytes(s30600)), kvxtest::LowerHex(kvx::test::RawBytes(s40600)), kvxtest::LowerHex(kvx::test::RawBytes(gs6000))};
   }
 
   TempFolder folder_;
@@ -127,20 +105,20 @@ TEST_F(EpsonToolTest, RawGivesEachObjectsCommandBytes) {
 
   // The names went through byte for byte with their lengths.
   const std::string job = std::string("Banner \\033 1\x1b\n");
-  EXPECT_NE(raw[0].find(HexOf(kvx::test::Remote("JS", std::string(3, '\0') + job + std::string(1, '\0')))),
+  EXPECT_NE(raw[0].find(kvxtest::LowerHex(kvx::test::Remote("JS", std::string(3, '\0') + job + std::string(1, '\0')))),
             std::string::npos);
-  EXPECT_NE(raw[0].find(HexOf(kvx::test::Remote("JH", std::string(6, '\0') + "rip\\x41"))), std::string::npos);
-  EXPECT_NE(raw[0].find(HexOf(kvx::test::Remote("JU", std::string(3, '\0') + "J\xC3\xBCrgen"))), std::string::npos);
-  EXPECT_NE(raw[0].find(HexOf(kvx::test::Remote("SN", {0, 5, 51}))), std::string::npos);
-  EXPECT_NE(raw[0].find(HexOf(std::string("\x1b(i\x03\x00\x01\xF0\x00", 8))), std::string::npos);
+  EXPECT_NE(raw[0].find(kvxtest::LowerHex(kvx::test::Remote("JH", std::string(6, '\0') + "rip\\x41"))), std::string::npos);
+  EXPECT_NE(raw[0].find(kvxtest::LowerHex(kvx::test::Remote("JU", std::string(3, '\0') + "J\xC3\xBCrgen"))), std::string::npos);
+  EXPECT_NE(raw[0].find(kvxtest::LowerHex(kvx::test::Remote("SN", {0, 5, 51}))), std::string::npos);
+  EXPECT_NE(raw[0].find(kvxtest::LowerHex(std::string("\x1b(i\x03\x00\x01\xF0\x00", 8))), std::string::npos);
   // The media file, verbatim, in an EX 37 command.
-  EXPECT_NE(raw[1].find(HexOf(kvx::test::Remote("EX", std::string("\0\0\0\0\x37\0", 6) +
+  EXPECT_NE(raw[1].find(kvxtest::LowerHex(kvx::test::Remote("EX", std::string("\0\0\0\0\x37\0", 6) +
                                                           std::string("PMR\\n\0\x1b", 7)))),
             std::string::npos);
-  EXPECT_EQ(raw[1].find(HexOf(kvx::test::Remote("SN", {0, 0x9F, 0}))), std::string::npos);
-  EXPECT_NE(raw[2].find(HexOf(kvx::test::Remote("IK", {0, 0x61}))), std::string::npos);
-  EXPECT_NE(raw[3].find(HexOf(kvx::test::Remote("SN", {0, 4, 253}))), std::string::npos);
-  EXPECT_NE(raw[3].find(HexOf(kvx::test::Remote("DR", {0, 0x40, 0xC4, 0x09}))), std::string::npos);
+  EXPECT_EQ(raw[1].find(kvxtest::LowerHex(kvx::test::Remote("SN", {0, 0x9F, 0}))), std::string::npos);
+  EXPECT_NE(raw[2].find(kvxtest::LowerHex(kvx::test::Remote("IK", {0, 0x61}))), std::string::npos);
+  EXPECT_NE(raw[3].find(kvxtest::LowerHex(kvx::test::Remote("SN", {0, 4, 253}))), std::string::npos);
+  EXPECT_NE(raw[3].find(kvxtest::LowerHex(kvx::test::Remote("DR", {0, 0x40, 0xC4, 0x09}))), std::string::npos);
 }
 
 TEST_F(EpsonToolTest, PrintSendsTheSameBytesThroughWrite) {
@@ -204,8 +182,8 @@ TEST_F(EpsonToolTest, SettingsEditsEachPageAndTheEditedJobPrintsTheChange) {
 
     const std::vector<std::string> after = ObjectRawHex(edited);
     ASSERT_EQ(after.size(), 4u);
-    EXPECT_NE(before[static_cast<std::size_t>(c.object)].find(HexOf(c.before)), std::string::npos);
-    EXPECT_NE(after[static_cast<std::size_t>(c.object)].find(HexOf(c.after)), std::string::npos);
+    EXPECT_NE(before[static_cast<std::size_t>(c.object)].find(kvxtest::LowerHex(c.before)), std::string::npos);
+    EXPECT_NE(after[static_cast<std::size_t>(c.object)].find(kvxtest::LowerHex(c.after)), std::string::npos);
     for (std::size_t i = 0; i < 4; ++i) {
       if (static_cast<int>(i) != c.object) {
         EXPECT_EQ(after[i], before[i]) << "object " << i;
