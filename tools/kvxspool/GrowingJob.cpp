@@ -9,7 +9,7 @@
 
 namespace kvxspool {
 
-std::unique_ptr<JobFile> OpenGrowingJob(const std::string& path, PollWait& wait, const std::function<bool()>& stop) {
+std::unique_ptr<JobFile> OpenGrowingJob(const std::string& path, JobWait& wait, const std::function<bool()>& stop) {
   std::string lastProblem;
   for (;;) {
     if (stop && stop()) FailJob(path + ": stopped while waiting for the job");

@@ -18,7 +18,7 @@ void OutputStage::CheckAbort() {
   if (abort_.IsAborted()) FailJob(path_ + ": print aborted: " + abort_.Reason());
 }
 
-void OutputStage::WaitForStartSection(JobFile& job, PollWait& wait) {
+void OutputStage::WaitForStartSection(JobFile& job, JobWait& wait) {
   CStringW widePath(path_.c_str());
   for (;;) {
     if (CSpoolData::IsSpoolFile(widePath.GetString())) return;
@@ -40,7 +40,7 @@ void OutputStage::WaitForStartSection(JobFile& job, PollWait& wait) {
 
 void OutputStage::Run(const std::string& path, double timeoutSeconds) {
   path_ = path;
-  PollWait wait(timeoutSeconds);
+  JobWait wait(path, timeoutSeconds);
   std::unique_ptr<JobFile> job = OpenGrowingJob(path, wait, [this] { return abort_.IsAborted() != 0; });
   WaitForStartSection(*job, wait);
   wait.Progress();
