@@ -170,7 +170,9 @@ int WriteJob(const CStringW& path, std::int64_t partSize, int readyPipe) {
   return 0;
 }
 
-class FollowTest : public ::testing::TestWithParam<std::int64_t> {
+// A scratch folder for the job, and header-lock waits of a millisecond.
+template <class Param>
+class TwoProcessTest : public ::testing::TestWithParam<Param> {
  protected:
   void SetUp() override { previous_ = kvx::SetClock(std::make_shared<ShortSleepClock>()); }
   void TearDown() override { kvx::SetClock(previous_); }
@@ -178,6 +180,8 @@ class FollowTest : public ::testing::TestWithParam<std::int64_t> {
   ScratchFolder folder_;
   std::shared_ptr<kvx::IClock> previous_;
 };
+
+using FollowTest = TwoProcessTest<std::int64_t>;
 
 TEST_P(FollowTest, ReaderSeesEverySectionAndObjectOnce) {
   const CStringW path = folder_.WidePath("follow.kvl");
@@ -454,14 +458,7 @@ void FollowJob(const std::string& path, const std::function<void()>& notYet, std
   EXPECT_EQ(header.complete, 1u);
 }
 
-class StartedEarlyTest : public ::testing::TestWithParam<StartState> {
- protected:
-  void SetUp() override { previous_ = kvx::SetClock(std::make_shared<ShortSleepClock>()); }
-  void TearDown() override { kvx::SetClock(previous_); }
-
-  ScratchFolder folder_;
-  std::shared_ptr<kvx::IClock> previous_;
-};
+using StartedEarlyTest = TwoProcessTest<StartState>;
 
 TEST_P(StartedEarlyTest, ReaderTakesTheStateForNotYetWrittenAndReadsEverySection) {
   const std::string path = folder_.Path("early.kvl").string();

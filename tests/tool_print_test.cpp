@@ -48,6 +48,17 @@ class ToolPrintTest : public ::testing::Test {
     return kvxtest::ReadFile(out);
   }
 
+  // Prints job to the virtual printer with config; the transcript goes to
+  // *transcript.
+  ToolResult PrintToSim(const std::string& job, const std::string& config, json* transcript) {
+    kvxtest::WriteFile(folder_.Path("printer.json"), config);
+    std::string transcriptPath = folder_.Path("transcript.json");
+    ToolResult result = RunTool({"print", job, "--port", "sim:" + folder_.Path("printer.json"), "--transcript",
+                                 transcriptPath});
+    *transcript = json::parse(kvxtest::ReadFile(transcriptPath));
+    return result;
+  }
+
   TempFolder folder_;
 };
 
@@ -191,14 +202,11 @@ TEST_F(ToolPrintTest, SimScriptedAbortShowsEachControlObjectsAbortedPath) {
     SCOPED_TRACE(c.object);
     std::string job = CreateJob(std::string(R"({"sections": [{"kind": 2, "objects": [)") + c.object +
                                 R"(]}, {"kind": 2, "data": {"hex": "aa"}}]})");
-    kvxtest::WriteFile(folder_.Path("printer.json"),
-                       std::string(R"({"abort_at_ms": 0, "prompts": ["ok"], "sensor": )") + c.sensor + "}");
-    std::string transcriptPath = folder_.Path("transcript.json");
-    ToolResult result = RunTool({"print", job, "--port", "sim:" + folder_.Path("printer.json"), "--transcript",
-                                 transcriptPath});
+    json transcript;
+    ToolResult result = PrintToSim(
+        job, std::string(R"({"abort_at_ms": 0, "prompts": ["ok"], "sensor": )") + c.sensor + "}", &transcript);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("abort at 0 ms (abort_at_ms)"), std::string::npos) << result.err;
-    json transcript = json::parse(kvxtest::ReadFile(transcriptPath));
     EXPECT_EQ(Calls(transcript), c.calls);
     ASSERT_FALSE(transcript.empty());
     EXPECT_EQ(transcript[0], (json{{"call", "Abort"}, {"ms", 0}}));
@@ -213,13 +221,10 @@ TEST_F(ToolPrintTest, SimScriptedAbortShowsEachControlObjectsAbortedPath) {
 TEST_F(ToolPrintTest, SimScriptedAbortComesAtItsVirtualTime) {
   std::string job = CreateJob(R"({"sections": [
       {"kind": 2, "objects": [{"class": "CStrObWait", "fields": {"m_nMode": 2}}]}]})");
-  kvxtest::WriteFile(folder_.Path("printer.json"), R"({"sensor": {"IsPrinterReady": 0}, "abort_at_ms": 1200})");
-  std::string transcriptPath = folder_.Path("transcript.json");
-  ToolResult result = RunTool({"print", job, "--port", "sim:" + folder_.Path("printer.json"), "--transcript",
-                               transcriptPath});
+  json transcript;
+  ToolResult result = PrintToSim(job, R"({"sensor": {"IsPrinterReady": 0}, "abort_at_ms": 1200})", &transcript);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("print aborted"), std::string::npos) << result.err;
-  json transcript = json::parse(kvxtest::ReadFile(transcriptPath));
   EXPECT_EQ(Calls(transcript),
             (std::vector<std::string>{"IsPrinterReady", "PausePort", "ReleasePort", "Sleep", "IsPrinterReady", "Sleep",
                                       "IsPrinterReady", "Sleep", "Abort", "ReacquirePort", "ResumePort", "Result"}));
