@@ -95,9 +95,11 @@ TEST_F(ToolSettingsTest, ListsThePageWithItsControls) {
   ToolResult text = RunTool({"settings", job_, "--object", std::to_string(kJv33)});
   ASSERT_EQ(text.exitCode, 0) << text.err;
   EXPECT_NE(text.out.find("page 0: Device Options (dialog 20753)"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("1025  int edit  \"Media Feed Correction\" = \"0\"  range -255..255  [disabled]"),
-            std::string::npos)
-      << text.out;
+  // Columns: id, kind, label (padded to the longest on the page), value.
+  const std::size_t feedLine = text.out.find("  1025  int edit  \"Media Feed Correction\"  ");
+  ASSERT_NE(feedLine, std::string::npos) << text.out;
+  const std::string line = text.out.substr(feedLine, text.out.find('\n', feedLine) - feedLine);
+  EXPECT_NE(line.find("  = \"0\"  range -255..255  [disabled]"), std::string::npos) << line;
 
   // Values set without --ok show on the pages, and the tool says that
   // nothing was applied.
