@@ -4,6 +4,7 @@
 // message box from the string table in French during a print.
 #ifdef KVX_TOOL_PATH
 
+#include "support/SettingsListing.h"
 #include "support/ToolProcess.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 namespace {
 
 using kvxtest::RunTool;
+using kvxtest::SettingsControl;
 using kvxtest::TempFolder;
 using kvxtest::ToolOptions;
 using kvxtest::ToolResult;
@@ -71,13 +73,6 @@ class ToolLanguagesTest : public ::testing::Test {
   std::string job_ = folder_.Path("job.kvl");
 };
 
-const json& Control(const json& page, int id) {
-  for (const json& control : page["controls"]) {
-    if (control["id"] == id) return control;
-  }
-  throw std::runtime_error("no control " + std::to_string(id));
-}
-
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -92,11 +87,11 @@ TEST_F(ToolLanguagesTest, ShowsThePageInJapaneseWithAlignedColumns) {
   EXPECT_EQ(report["language"], "ja-JP");
   const json& page = report["pages"][0];
   EXPECT_EQ(page["caption"], "デバイス オプション");
-  EXPECT_EQ(Control(page, 1025)["label"], "メディア送り補正");
-  EXPECT_EQ(Control(page, 1001)["items"], (json{"双方向", "単方向"}));
-  EXPECT_EQ(Control(page, 1046)["items"], (json{"オフ", "25 %", "50 %", "75 %", "100 %"}));
-  EXPECT_EQ(Control(page, 1048)["value"], "デフォルト");
-  EXPECT_EQ(Control(page, 1030)["label"], "°C");  // units stay as the printer shows them
+  EXPECT_EQ(SettingsControl(page, 1025)["label"], "メディア送り補正");
+  EXPECT_EQ(SettingsControl(page, 1001)["items"], (json{"双方向", "単方向"}));
+  EXPECT_EQ(SettingsControl(page, 1046)["items"], (json{"オフ", "25 %", "50 %", "75 %", "100 %"}));
+  EXPECT_EQ(SettingsControl(page, 1048)["value"], "デフォルト");
+  EXPECT_EQ(SettingsControl(page, 1030)["label"], "°C");  // units stay as the printer shows them
 
   ToolResult text = Settings({"--language", "ja-JP"});
   ASSERT_EQ(text.exitCode, 0) << text.err;
