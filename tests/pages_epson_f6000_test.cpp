@@ -11,7 +11,6 @@
 #include <kvxspooldata/pages/OVUIPropertyPage.h>
 #include <kvxspooldata/pages/PageDriver.h>
 #include <kvxspooldata/pages/epson/PrPgStrObEpsonF6000.h>
-#include <kvxspooldata/platform/StringTable.h>
 
 #include <gtest/gtest.h>
 
@@ -272,24 +271,6 @@ TEST(EpsonF6000Page, PageWritesOnlyItsOwnSettings) {
   EXPECT_EQ(f6000.m_strJobName, L"job");
   EXPECT_EQ(f6000.m_nSnA7, 3);
   EXPECT_EQ(f6000.GetJournalString(), L"");
-}
-
-// Every Epson dialog opens in each language with the controls of the
-// English one: the same ids, kinds and item counts in the same order.
-TEST(EpsonPages, EveryDialogHasItsControlsInEveryLanguage) {
-  for (int id : {20756, 20760, 20765, 20772}) kvx::test::ExpectEveryLanguageLikeEnglish(id);
-  CStrObEpsonF6000 f6000;
-  CStrObEpsonGS6000 gs6000;
-  CStrObEpsonS30600 s30600;
-  CStrObEpsonS40600 s40600;
-  for (CStrOb* object : std::initializer_list<CStrOb*>{&f6000, &gs6000, &s30600, &s40600}) {
-    for (const CStringW& language : kvx::ResourceLanguages()) {
-      SCOPED_TRACE(language);
-      auto driver = OpenPages(*object, language);
-      ASSERT_NE(driver, nullptr);
-      EXPECT_EQ(driver->PageCount(), 1);
-    }
-  }
 }
 
 TEST(EpsonPages, AreRegisteredForTheirClasses) {

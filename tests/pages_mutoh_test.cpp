@@ -342,7 +342,30 @@ TEST(MutohPages, ValuejetJournalNamesEachChange) {
 // Every Mutoh dialog exists in each resource language with the controls of
 // the English one, and the pages open in it.
 TEST(MutohPages, DialogsExistInEveryLanguageWithTheEnglishControls) {
-  for (int id : {20741, 20744, 20747}) kvx::test::ExpectEveryLanguageLikeEnglish(id);
+  for (int id : {20741, 20744, 20747}) {
+    kvx::DialogResource english;
+    CStringW error;
+    ASSERT_TRUE(kvx::LoadDialogResource(id, L"en-US", &english, &error)) << error;
+    for (const CStringW& language : kvx::ResourceLanguages()) {
+      SCOPED_TRACE(testing::Message() << id << " " << language);
+      kvx::DialogResource translated;
+      ASSERT_TRUE(kvx::LoadDialogResource(id, language, &translated, &error)) << error;
+      ASSERT_EQ(translated.controls.size(), english.controls.size());
+      if (language != L"en-US") {
+        EXPECT_NE(translated.caption, english.caption);
+      }
+      for (std::size_t i = 0; i < english.controls.size(); ++i) {
+        const kvx::ControlResource& a = english.controls[i];
+        const kvx::ControlResource& b = translated.controls[i];
+        EXPECT_EQ(b.id, a.id);
+        EXPECT_EQ(b.kind, a.kind);
+        EXPECT_EQ(b.labelledBy, a.labelledBy);
+        EXPECT_EQ(b.buddy, a.buddy);
+        EXPECT_EQ(b.items.size(), a.items.size());
+        EXPECT_EQ(b.buttons.size(), a.buttons.size());
+      }
+    }
+  }
   CStrObMutoh01 mutoh = JobMutoh01();
   auto driver = OpenPages(mutoh, L"de-DE");
   ASSERT_NE(driver, nullptr);

@@ -1,8 +1,5 @@
 #include "support/PageTestSupport.h"
 
-#include <kvxspooldata/pages/DialogResource.h>
-#include <kvxspooldata/platform/StringTable.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,31 +26,6 @@ void Set(PageDriver& driver, std::initializer_list<std::pair<const wchar_t*, con
   for (const auto& [label, value] : changes) {
     CStringW error;
     EXPECT_TRUE(driver.SetValue(label, value, &error)) << WideToUtf8(label) << "=" << WideToUtf8(value) << ": " << error;
-  }
-}
-
-void ExpectEveryLanguageLikeEnglish(int dialogId) {
-  DialogResource english;
-  CStringW error;
-  ASSERT_TRUE(LoadDialogResource(dialogId, L"en-US", &english, &error)) << error;
-  for (const CStringW& language : ResourceLanguages()) {
-    SCOPED_TRACE(testing::Message() << dialogId << " " << language);
-    DialogResource translated;
-    ASSERT_TRUE(LoadDialogResource(dialogId, language, &translated, &error)) << error;
-    ASSERT_EQ(translated.controls.size(), english.controls.size());
-    if (language != L"en-US") {
-      EXPECT_NE(translated.caption, english.caption);
-    }
-    for (std::size_t i = 0; i < english.controls.size(); ++i) {
-      const ControlResource& a = english.controls[i];
-      const ControlResource& b = translated.controls[i];
-      EXPECT_EQ(b.id, a.id);
-      EXPECT_EQ(b.kind, a.kind);
-      EXPECT_EQ(b.labelledBy, a.labelledBy);
-      EXPECT_EQ(b.buddy, a.buddy);
-      EXPECT_EQ(b.items.size(), a.items.size());
-      EXPECT_EQ(b.buttons.size(), a.buttons.size());
-    }
   }
 }
 

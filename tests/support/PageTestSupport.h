@@ -23,9 +23,4 @@ const PageControlInfo& Control(const PageInfo& page, int id);
 // Applies label=value changes in order; each refusal fails the test.
 void Set(PageDriver& driver, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> changes);
 
-// Dialog dialogId exists in every resource language with the controls of
-// the English one: the same ids, kinds, labels, buddies, item and button
-// counts, in the same order, and a caption of its own.
-void ExpectEveryLanguageLikeEnglish(int dialogId);
-
 }  // namespace kvx::test
