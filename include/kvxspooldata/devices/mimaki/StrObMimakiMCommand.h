@@ -93,4 +93,9 @@ class CStrObMimakiMCommand : public CStrObString {
 
  protected:
   CStrObMimakiMCommand() = default;
+
+  // The fields that every model's record begins with, in record order:
+  // direction, quality, pass list, colour mode, autocut and its switch, ink
+  // layers, drying per scan and before cutting, each value before its switch.
+  void DescribeLeadingFields(kvx::RecordVisitor& visitor);
 };
