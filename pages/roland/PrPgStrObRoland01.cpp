@@ -217,11 +217,7 @@ void CPrPgStrObRoland01::OnOK() {
   journal.Number(L"ScanSpeed = %d\r\n", object.m_nScanSpeed, m_nScanSpeed);
   journal.Number(L"Overprint = %d\r\n", object.m_nOverprint, m_nOverprint);
   journal.Number(L"ScanInterval = %d\r\n", object.m_nScanInterval, m_nScanInterval);
-  if (m_dCalibration != object.m_dCalibration) {
-    CStringW line;
-    line.Format(L"Calibration = %f\r\n", m_dCalibration);
-    journal.Append(line);
-  }
+  journal.Real(L"Calibration = %f\r\n", object.m_dCalibration, m_dCalibration);
   journal.Choice(L"Direction = %s\r\n", (m_bBidirectional != 0) != (object.m_bBidirectional != 0),
                  m_bBidirectional ? L"BI" : L"UNI");
   onOff(L"Calibration = %s\r\n", object.m_bSendCalibration, m_bSendCalibration);
