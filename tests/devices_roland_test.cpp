@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "support/CommaLocale.h"
 #include "support/FakeAbort.h"
 #include "support/FakePort.h"
 #include "support/FakeStatusSensor.h"
@@ -234,6 +235,21 @@ TEST(StrObRoland01Pjl, RawDataIsThePjlAndTheSameAtEveryCall) {
   raw->ReadBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
   EXPECT_EQ(bytes, first);
   EXPECT_EQ(Pjl(roland), first);
+}
+
+// A host that has set a locale with a decimal comma still gets a decimal
+// point in the PJL: in the calibration line and in the template's real.
+TEST(StrObRoland01Pjl, NumbersHaveADecimalPointWhateverTheLocale) {
+  kvx::test::ScopedCommaDecimalLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  CStrObRoland01 roland;
+  roland.m_strPJLTemplate = "%s%d%d%s%d%d%d DRY=%.1f\\n";
+  roland.m_nScanInterval = 15;
+  roland.m_bSendCalibration = 1;
+  roland.m_dCalibration = 1.5;
+  const std::string pjl = Pjl(roland);
+  EXPECT_NE(pjl.find(" DRY=1.5\n"), std::string::npos) << pjl;
+  EXPECT_EQ(pjl.substr(pjl.find('\n') + 1), "@PJL SET CALIBRATION = 1.50\n");
 }
 
 // --- the record ---

@@ -9,6 +9,7 @@
 
 #include <climits>
 
+#include "support/CommaLocale.h"
 #include "support/PageTestSupport.h"
 #include "support/RecordBytes.h"
 
@@ -143,6 +144,25 @@ TEST(RolandPage, SpinsStepInTheirUnits) {
   EXPECT_EQ(roland.m_nScanSpeed, 1000);
   EXPECT_EQ(roland.m_nFinalFeed, 15);
   EXPECT_DOUBLE_EQ(roland.m_dCalibration, 0.7);
+}
+
+// The calibration field, its range text, its spin and the journal keep a
+// decimal point under a host locale with a decimal comma.
+TEST(RolandPage, CalibrationTextsHaveADecimalPointWhateverTheLocale) {
+  kvx::test::ScopedCommaDecimalLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  CStrObRoland01 roland = Roland();
+  roland.m_dCalibration = 0.5;
+  auto driver = OpenPages(roland);
+  EXPECT_EQ(Control(driver->Describe(0), Page::IDC_CALIBRATION).value, L" 0.50");
+  EXPECT_EQ(Control(driver->Describe(0), Page::IDC_CALIBRATION_RANGE).label, L"-2.00 .. +2.00");
+  Set(*driver, {{L"Calibration", L"on"}});
+  CStringW error;
+  ASSERT_TRUE(driver->SetValue(0, Page::IDC_CALIBRATION_SPIN, L"-5", &error)) << error.GetString();
+  EXPECT_EQ(Control(driver->Describe(0), Page::IDC_CALIBRATION).value, L"-0.25");
+  ASSERT_TRUE(driver->PressOK().accepted);
+  EXPECT_EQ(roland.m_dCalibration, -0.25);
+  EXPECT_EQ(roland.GetJournalString(), L"PrintData changed:\r\nCalibration = -0.250000\r\nCalibration = ON\r\n");
 }
 
 TEST(RolandPage, CalibrationOutsideTheLimitIsRefused) {
