@@ -111,7 +111,8 @@ TEST(MimakiMCommandPages, JV4ListIsShownDisabledAndSetsNothing) {
   jv4.m_nMyValue = 3;
   jv4.m_nEjectMode = 2;
   auto driver = OpenPages(jv4);
-  const PageControlInfo& list = Control(driver->Describe(0), Page::IDC_INK_LIST);
+  const kvx::PageInfo page = driver->Describe(0);
+  const PageControlInfo& list = Control(page, Page::IDC_INK_LIST);
   EXPECT_EQ(list.items,
             (std::vector<CStringW>{L"right / front", L"left / rear", L"Pigment", L"Dye", L"Sublimation"}));
   EXPECT_TRUE(list.visible);
