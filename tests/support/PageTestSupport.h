@@ -1,44 +1,26 @@
-// Settings pages through the headless driver for page tests: open an
-// object's pages, find a control in a page's description, apply label=value
-// changes as a user would.
+// Settings pages in tests: an object's pages opened through the headless
+// driver, a control found by id, and changes applied by label.
 #pragma once
 
 #include <kvxspooldata/pages/PageDriver.h>
-#include <kvxspooldata/spooldata/StrOb.h>
+#include <kvxspooldata/platform/CString.h>
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <initializer_list>
 #include <memory>
-#include <stdexcept>
-#include <string>
 #include <utility>
+
+class CStrOb;
 
 namespace kvx::test {
 
-inline std::unique_ptr<PageDriver> OpenPages(CStrOb& object, const CStringW& language = L"en-US") {
-  CStringW error;
-  auto driver = PageDriver::Open(object, language, &error);
-  EXPECT_NE(driver, nullptr) << error.GetString();
-  return driver;
-}
+// Every page of object in language; a page that cannot be opened fails the
+// test (and gives null).
+std::unique_ptr<PageDriver> OpenPages(CStrOb& object, const CStringW& language = L"en-US");
 
-inline const PageControlInfo& Control(const PageInfo& page, int id) {
-  auto it = std::find_if(page.controls.begin(), page.controls.end(),
-                         [&](const PageControlInfo& c) { return c.id == id; });
-  if (it == page.controls.end()) throw std::runtime_error("no control " + std::to_string(id));
-  return *it;
-}
+// The control with this id; throws std::runtime_error when there is none.
+const PageControlInfo& Control(const PageInfo& page, int id);
 
-// Applies label=value (or id=value) changes in order; fails the test on a
-// refusal.
-inline void Set(PageDriver& driver, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> changes) {
-  for (const auto& [label, value] : changes) {
-    CStringW error;
-    EXPECT_TRUE(driver.SetValue(label, value, &error))
-        << WideToUtf8(label) << "=" << WideToUtf8(value) << ": " << error.GetString();
-  }
-}
+// Applies label=value changes in order; each refusal fails the test.
+void Set(PageDriver& driver, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> changes);
 
 }  // namespace kvx::test

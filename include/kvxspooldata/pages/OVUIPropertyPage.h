@@ -102,6 +102,10 @@ class COVUIPropertyPage {
   // A page whose spin steps in other units (50 at a time, 0.05 at a time)
   // overrides this.
   virtual CStringW SpinText(int spinId, int position) const;
+  // Replaces a combo box's items with a list that depends on the data (its
+  // resource then has none); nothing stays selected. Call it in
+  // OnInitDialog before the base class shows the members.
+  void SetComboItems(int id, const std::vector<CStringW>& items);
 
   // Writes this OK's journal lines into an object's journal in the page's
   // form.
