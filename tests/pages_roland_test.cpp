@@ -4,6 +4,7 @@
 #include <kvxspooldata/devices/PageFactoryRegistry.h>
 #include <kvxspooldata/devices/roland/StrObRoland01.h>
 #include <kvxspooldata/pages/roland/PrPgStrObRoland01.h>
+#include <kvxspooldata/platform/StringTable.h>
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,10 @@ TEST(RolandPage, PassRadiosShowThePassesOfTheResolutionAndFactor) {
   CStrObRoland01 roland = Roland();
   roland.m_nResolutionY = 720;
   auto german = OpenPages(roland, L"de-DE");
-  EXPECT_EQ(Control(german->Describe(0), Page::IDC_PASSES_1).items.back(), L"16 Durchgang");
+  CStringW germanLabel;
+  germanLabel.Format(kvx::LoadString(20747, L"de-DE").GetString(), 16);
+  EXPECT_NE(germanLabel, L"16 Pass");
+  EXPECT_EQ(Control(german->Describe(0), Page::IDC_PASSES_1).items.back(), germanLabel);
 }
 
 TEST(RolandPage, SpinsStepInTheirUnits) {
