@@ -229,6 +229,28 @@ void COVUIPropertyPage::SyncSpinsToBuddy(int editId) {
   }
 }
 
+void COVUIPropertyPage::SetControlText(int id, const CStringW& text) {
+  int button = -1;
+  DialogControl& control = LocateOrThrow(id, &button);
+  if (button >= 0) {
+    control.buttons[static_cast<std::size_t>(button)].label = text;
+  } else if (control.kind == ControlKind::Edit) {
+    control.text = text;
+  } else if (control.kind == ControlKind::Static || control.kind == ControlKind::GroupBox ||
+             control.kind == ControlKind::CheckBox) {
+    control.label = text;
+  } else {
+    throw std::logic_error("control " + std::to_string(id) + " has no text of its own");
+  }
+}
+
+CStringW COVUIPropertyPage::SpinText(int spinId, int position) const {
+  int button = -1;
+  const DialogControl* spin = Locate(spinId, &button);
+  if (spin == nullptr) return ControlText(L"%d", position);
+  return kvx::FormatEditNumber(spin->spinOffset + position * spin->spinStep);
+}
+
 void COVUIPropertyPage::SetComboItems(int id, const std::vector<CStringW>& items) {
   int button = -1;
   DialogControl& combo = LocateOrThrow(id, &button);
@@ -328,8 +350,7 @@ bool COVUIPropertyPage::SetSpinPosition(int id, int position, CStringW* error) {
     return false;
   }
   spin->spinPosition = clamped;
-  const double shown = spin->spinOffset + clamped * spin->spinStep;
-  buddy->text = kvx::FormatEditNumber(shown);
+  buddy->text = SpinText(id, clamped);
   OnControlChanged(buddy->id);
   return true;
 }

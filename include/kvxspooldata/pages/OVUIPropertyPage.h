@@ -109,6 +109,13 @@ class COVUIPropertyPage {
   // step (default step 1, offset 0: the position itself). A number typed
   // into the buddy moves the spin to the position at or below it.
   void SetSpinMapping(int id, double step, double offset);
+  // Replaces a control's text: the label of a static, group box, check box
+  // or radio button, or the text of an edit.
+  void SetControlText(int id, const CStringW& text);
+  // The text a spin puts into its buddy at a position: offset + position x
+  // step as SetSpinMapping set them (the position itself by default). A page
+  // whose spin needs more than that overrides this.
+  virtual CStringW SpinText(int spinId, int position) const;
   // Replaces a combo box's items with a list that depends on the data (its
   // resource then has none); nothing stays selected. Call it in
   // OnInitDialog before the base class shows the members.
