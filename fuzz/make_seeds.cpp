@@ -6,7 +6,7 @@
 // hand-built files of the older versions 2 and 5) and
 // OUTPUT_FOLDER/record_fuzzer/ (per registered class its default record and
 // one with every field set).
-#include <kvxspooldata/devices/StrObHuman.h>
+#include <kvxspooldata/devices/passthrough/StrObHuman.h>
 #include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/platform/WinTypes.h>
 #include <kvxspooldata/spooldata/ByteStream.h>
