@@ -1,0 +1,14 @@
+// DTS printers: the block goes to the maker's driver as it is stored.
+#include <kvxspooldata/devices/passthrough/StrObDTS.h>
+
+IMPLEMENT_SERIAL(CStrObDTS, CStrObDeviceBlock, 1)
+
+namespace {
+
+constexpr kvx::DeviceBlockRow kRow{.version = CStrObDTS::VERSION, .deviceKind = 9};
+
+}  // namespace
+
+CStrObDTS::CStrObDTS() : CStrObDeviceBlock(kRow) {}
+
+void CStrObDTS::DescribeFields(kvx::RecordVisitor& visitor) { kvx::DescribeBlock(visitor, "m_Block", m_Block); }

@@ -1,0 +1,16 @@
+// EuroTech printers fed from a file: the block is the raw data.
+#include <kvxspooldata/devices/passthrough/StrObEuroTechFile.h>
+
+IMPLEMENT_SERIAL(CStrObEuroTechFile, CStrObDeviceBlock, 1)
+
+namespace {
+
+constexpr kvx::DeviceBlockRow kRow{.version = CStrObEuroTechFile::VERSION, .deviceKind = 0, .rawDataIsBlock = true};
+
+}  // namespace
+
+CStrObEuroTechFile::CStrObEuroTechFile() : CStrObDeviceBlock(kRow) {}
+
+void CStrObEuroTechFile::DescribeFields(kvx::RecordVisitor& visitor) {
+  kvx::DescribeBlock(visitor, "m_Block", m_Block);
+}

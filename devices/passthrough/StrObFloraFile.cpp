@@ -1,0 +1,14 @@
+// Flora printers fed from a file: the block is the raw data.
+#include <kvxspooldata/devices/passthrough/StrObFloraFile.h>
+
+IMPLEMENT_SERIAL(CStrObFloraFile, CStrObDeviceBlock, 1)
+
+namespace {
+
+constexpr kvx::DeviceBlockRow kRow{.version = CStrObFloraFile::VERSION, .deviceKind = 0, .rawDataIsBlock = true};
+
+}  // namespace
+
+CStrObFloraFile::CStrObFloraFile() : CStrObDeviceBlock(kRow) {}
+
+void CStrObFloraFile::DescribeFields(kvx::RecordVisitor& visitor) { kvx::DescribeBlock(visitor, "m_Block", m_Block); }
