@@ -1,0 +1,23 @@
+// ATexUltraJet printers: the block, scaled to the copies, written to the port.
+#include <kvxspooldata/devices/parameterblock/StrObATexUltraJet.h>
+
+IMPLEMENT_SERIAL(CStrObATexUltraJet, CStrObDeviceBlock, 1)
+
+namespace {
+
+constexpr kvx::DeviceBlockRow kRow{.version = CStrObATexUltraJet::VERSION,
+                                   .call = kvx::DeviceBlockRow::Call::kWrite,
+                                   .copies = kvx::DeviceBlockRow::Copies::kScaled,
+                                   .copyOffset = 72,
+                                   .abort = kvx::DeviceBlockRow::Abort::kStopsFirst,
+                                   .resultBit0 = true,
+                                   .traced = true};
+
+}  // namespace
+
+CStrObATexUltraJet::CStrObATexUltraJet() : CStrObDeviceBlock(kRow) {}
+
+void CStrObATexUltraJet::DescribeFields(kvx::RecordVisitor& visitor) {
+  kvx::DescribeBlock(visitor, "m_Block", m_Block);
+  visitor.Field("m_bCopies", m_bCopies, kvx::kEveryVersion);
+}
