@@ -247,6 +247,8 @@ TEST(ParameterBlockCopies, TheCountIsMultipliedByTheCopiesWhenTheFlagIsSet) {
       std::unique_ptr<CStrOb> object =
           MakeObject(c.className, {BytesField("m_Block", block), IntField("m_bCopies", v.flag)});
       FakePort port;
+      // Whatever the port's class: these classes never ask for it.
+      if (v.flag) port.className = kUniversal;
       port.numCopies = v.portCopies;
       FakeAbort notAborted;
       EXPECT_EQ(object->DoPortCommunication(&port, &notAborted), 1);
@@ -527,18 +529,21 @@ TEST(ParameterBlockDialogue, BlocksAndRecordsForTheMakersDriver) {
        {BytesField("m_Block", Pattern(40, 8)), TextField("m_strText1", "a"), TextField("m_strText2", "b")},
        DeviceBlockCall(Pattern(40, 8) + std::string(16, '\0'), 0)},
   };
+  // These classes never ask for the port's class: any port gets the same.
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.className);
-    std::unique_ptr<CStrOb> object = MakeObject(c.className, c.fields);
-    FakePort port;
-    port.className = kUniversal;
-    EXPECT_EQ(object->DoPortCommunication(&port, nullptr), 1);
-    std::vector<kvx::test::ExpectedCall> expected;
-    if (std::string(c.className) == "CStrObAIIFAR") expected.push_back({"GetNumCopies"});
-    expected.push_back(c.call);
-    ExpectCalls(port, expected);
-    EXPECT_EQ(object->NeedsPortCommunication(), 1);
-    EXPECT_EQ(object->DoPortCommunication(nullptr, nullptr), 0);
+    for (const wchar_t* portClass : {kUniversal, L"TcpPort"}) {
+      SCOPED_TRACE(std::string(c.className) + (portClass == kUniversal ? " universal" : " other"));
+      std::unique_ptr<CStrOb> object = MakeObject(c.className, c.fields);
+      FakePort port;
+      port.className = portClass;
+      EXPECT_EQ(object->DoPortCommunication(&port, nullptr), 1);
+      std::vector<kvx::test::ExpectedCall> expected;
+      if (std::string(c.className) == "CStrObAIIFAR") expected.push_back({"GetNumCopies"});
+      expected.push_back(c.call);
+      ExpectCalls(port, expected);
+      EXPECT_EQ(object->NeedsPortCommunication(), 1);
+      EXPECT_EQ(object->DoPortCommunication(nullptr, nullptr), 0);
+    }
   }
 }
 
