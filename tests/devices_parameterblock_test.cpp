@@ -36,26 +36,16 @@ using kvx::test::Hex;
 using kvx::test::Int32;
 using kvx::test::IntField;
 using kvx::test::MakeObject;
+using kvx::test::Pattern;
 using kvx::test::RecordLayoutCase;
 using kvx::test::RecordPiece;
 using kvx::test::Text;
 using kvx::test::TextField;
+using kvx::test::WithInt;
 using kvx::test::WriteCall;
 using K = RecordPiece::Kind;
 
 constexpr wchar_t kUniversal[] = L"OVUniversalPort";
-
-std::string Pattern(std::size_t size, int seed) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 13 + static_cast<std::size_t>(seed)) % 251);
-  return bytes;
-}
-
-std::string WithInt(std::string bytes, std::size_t offset, int value) {
-  const std::string encoded = Int32(value);
-  bytes.replace(offset, 4, encoded);
-  return bytes;
-}
 
 template <class Array>
 void Fill(Array& target, const std::string& bytes) {

@@ -28,6 +28,7 @@ using kvx::test::Hex;
 using kvx::test::Int32;
 using kvx::test::IntField;
 using kvx::test::MakeObject;
+using kvx::test::Pattern;
 using kvx::test::RecordLayoutCase;
 using kvx::test::RecordPiece;
 using kvx::test::Text;
@@ -36,13 +37,6 @@ using kvx::test::WriteCall;
 using K = RecordPiece::Kind;
 
 constexpr wchar_t kUniversal[] = L"OVUniversalPort";
-
-// Bytes that differ at every offset of a block, zero bytes included.
-std::string Pattern(std::size_t size, int seed) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 13 + static_cast<std::size_t>(seed)) % 251);
-  return bytes;
-}
 
 int Communicate(CStrOb& object, FakePort& port) { return object.DoPortCommunication(&port, nullptr); }
 

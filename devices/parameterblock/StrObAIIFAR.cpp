@@ -16,11 +16,10 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObAIIFAR::VERSION,
 
 }  // namespace
 
-CStrObAIIFAR::CStrObAIIFAR() : CStrObDeviceBlock(kRow) {}
+CStrObAIIFAR::CStrObAIIFAR() : CCopyScaledDeviceBlock(kRow) {}
 
 void CStrObAIIFAR::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
-  visitor.Field("m_bCopies", m_bCopies, kvx::kEveryVersion);
+  CCopyScaledDeviceBlock::DescribeFields(visitor);
   visitor.Field("m_bVariant", m_bVariant, 2);
 }
 

@@ -9,6 +9,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObAPrint::VERSION, .deviceKind
 
 }  // namespace
 
-CStrObAPrint::CStrObAPrint() : CStrObDeviceBlock(kRow) {}
-
-void CStrObAPrint::DescribeFields(kvx::RecordVisitor& visitor) { kvx::DescribeBlock(visitor, "m_Block", m_Block); }
+CStrObAPrint::CStrObAPrint() : CFixedDeviceBlock(kRow) {}

@@ -15,9 +15,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObATexUltraJet::VERSION,
 
 }  // namespace
 
-CStrObATexUltraJet::CStrObATexUltraJet() : CStrObDeviceBlock(kRow) {}
-
-void CStrObATexUltraJet::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
-  visitor.Field("m_bCopies", m_bCopies, kvx::kEveryVersion);
-}
+CStrObATexUltraJet::CStrObATexUltraJet() : CCopyScaledDeviceBlock(kRow) {}

@@ -17,11 +17,10 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObDGEN::VERSION,
 
 }  // namespace
 
-CStrObDGEN::CStrObDGEN() : CStrObDeviceBlock(kRow) {}
+CStrObDGEN::CStrObDGEN() : CCopyScaledDeviceBlock(kRow) {}
 
 void CStrObDGEN::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
-  visitor.Field("m_bCopies", m_bCopies, kvx::kEveryVersion);
+  CCopyScaledDeviceBlock::DescribeFields(visitor);
   visitor.Field("m_nCopyStep", m_nCopyStep, 2);
   visitor.Field("m_bRotation", m_bRotation, 2);
 }

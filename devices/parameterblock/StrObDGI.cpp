@@ -10,10 +10,10 @@ constexpr kvx::DeviceBlockRow kRow{
 
 }  // namespace
 
-CStrObDGI::CStrObDGI() : CStrObDeviceBlock(kRow) {}
+CStrObDGI::CStrObDGI() : CFixedDeviceBlock(kRow) {}
 
 void CStrObDGI::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
+  CFixedDeviceBlock::DescribeFields(visitor);
   visitor.Field("m_strText", m_strText, 2);
 }
 

@@ -10,9 +10,9 @@ constexpr kvx::DeviceBlockRow kRow{
 
 }  // namespace
 
-CStrObDualDGI::CStrObDualDGI() : CStrObDeviceBlock(kRow) {}
+CStrObDualDGI::CStrObDualDGI() : CFixedDeviceBlock(kRow) {}
 
 void CStrObDualDGI::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
+  CFixedDeviceBlock::DescribeFields(visitor);
   visitor.Field("m_strText", m_strText, 2);
 }

@@ -15,9 +15,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObDualGEN::VERSION,
 
 }  // namespace
 
-CStrObDualGEN::CStrObDualGEN() : CStrObDeviceBlock(kRow) {}
-
-void CStrObDualGEN::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
-  visitor.Field("m_bCopies", m_bCopies, kvx::kEveryVersion);
-}
+CStrObDualGEN::CStrObDualGEN() : CCopyScaledDeviceBlock(kRow) {}

@@ -16,9 +16,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObEfi::VERSION,
 
 }  // namespace
 
-CStrObEfi::CStrObEfi() : CStrObDeviceBlock(kRow) {}
-
-void CStrObEfi::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
-  visitor.Field("m_bCopies", m_bCopies, kvx::kEveryVersion);
-}
+CStrObEfi::CStrObEfi() : CCopyScaledDeviceBlock(kRow) {}

@@ -15,9 +15,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObForniDigital::VERSION,
 
 }  // namespace
 
-CStrObForniDigital::CStrObForniDigital() : CStrObDeviceBlock(kRow) {}
-
-void CStrObForniDigital::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
-  visitor.Field("m_bCopies", m_bCopies, kvx::kEveryVersion);
-}
+CStrObForniDigital::CStrObForniDigital() : CCopyScaledDeviceBlock(kRow) {}

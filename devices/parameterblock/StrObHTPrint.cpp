@@ -15,9 +15,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObHTPrint::VERSION,
 
 }  // namespace
 
-CStrObHTPrint::CStrObHTPrint() : CStrObDeviceBlock(kRow) {}
-
-void CStrObHTPrint::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
-  visitor.Field("m_bCopies", m_bCopies, kvx::kEveryVersion);
-}
+CStrObHTPrint::CStrObHTPrint() : CCopyScaledDeviceBlock(kRow) {}

@@ -9,6 +9,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObHiJet::VERSION, .deviceKind 
 
 }  // namespace
 
-CStrObHiJet::CStrObHiJet() : CStrObDeviceBlock(kRow) {}
-
-void CStrObHiJet::DescribeFields(kvx::RecordVisitor& visitor) { kvx::DescribeBlock(visitor, "m_Block", m_Block); }
+CStrObHiJet::CStrObHiJet() : CFixedDeviceBlock(kRow) {}

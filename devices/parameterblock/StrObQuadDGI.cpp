@@ -10,10 +10,10 @@ constexpr kvx::DeviceBlockRow kRow{
 
 }  // namespace
 
-CStrObQuadDGI::CStrObQuadDGI() : CStrObDeviceBlock(kRow) {}
+CStrObQuadDGI::CStrObQuadDGI() : CFixedDeviceBlock(kRow) {}
 
 void CStrObQuadDGI::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
+  CFixedDeviceBlock::DescribeFields(visitor);
   visitor.Field("m_strText1", m_strText1, 1);
   visitor.Field("m_strText2", m_strText2, 2);
 }

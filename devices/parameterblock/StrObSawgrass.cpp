@@ -15,9 +15,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObSawgrass::VERSION,
 
 }  // namespace
 
-CStrObSawgrass::CStrObSawgrass() : CStrObDeviceBlock(kRow) {}
-
-void CStrObSawgrass::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
-  visitor.Field("m_bCopies", m_bCopies, kvx::kEveryVersion);
-}
+CStrObSawgrass::CStrObSawgrass() : CCopyScaledDeviceBlock(kRow) {}

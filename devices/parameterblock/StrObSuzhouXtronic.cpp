@@ -14,9 +14,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObSuzhouXtronic::VERSION,
 
 }  // namespace
 
-CStrObSuzhouXtronic::CStrObSuzhouXtronic() : CStrObDeviceBlock(kRow) {}
-
-void CStrObSuzhouXtronic::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
-  visitor.Field("m_bCopies", m_bCopies, kvx::kEveryVersion);
-}
+CStrObSuzhouXtronic::CStrObSuzhouXtronic() : CCopyScaledDeviceBlock(kRow) {}

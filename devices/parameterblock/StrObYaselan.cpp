@@ -9,6 +9,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObYaselan::VERSION, .deviceKin
 
 }  // namespace
 
-CStrObYaselan::CStrObYaselan() : CStrObDeviceBlock(kRow) {}
-
-void CStrObYaselan::DescribeFields(kvx::RecordVisitor& visitor) { kvx::DescribeBlock(visitor, "m_Block", m_Block); }
+CStrObYaselan::CStrObYaselan() : CFixedDeviceBlock(kRow) {}

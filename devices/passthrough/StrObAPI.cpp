@@ -9,6 +9,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObAPI::VERSION, .deviceKind = 
 
 }  // namespace
 
-CStrObAPI::CStrObAPI() : CStrObDeviceBlock(kRow) {}
-
-void CStrObAPI::DescribeFields(kvx::RecordVisitor& visitor) { kvx::DescribeBlock(visitor, "m_Block", m_Block); }
+CStrObAPI::CStrObAPI() : CFixedDeviceBlock(kRow) {}

@@ -9,6 +9,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObDTS::VERSION, .deviceKind = 
 
 }  // namespace
 
-CStrObDTS::CStrObDTS() : CStrObDeviceBlock(kRow) {}
-
-void CStrObDTS::DescribeFields(kvx::RecordVisitor& visitor) { kvx::DescribeBlock(visitor, "m_Block", m_Block); }
+CStrObDTS::CStrObDTS() : CFixedDeviceBlock(kRow) {}

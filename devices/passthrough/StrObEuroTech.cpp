@@ -9,6 +9,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObEuroTech::VERSION, .deviceKi
 
 }  // namespace
 
-CStrObEuroTech::CStrObEuroTech() : CStrObDeviceBlock(kRow) {}
-
-void CStrObEuroTech::DescribeFields(kvx::RecordVisitor& visitor) { kvx::DescribeBlock(visitor, "m_Block", m_Block); }
+CStrObEuroTech::CStrObEuroTech() : CFixedDeviceBlock(kRow) {}

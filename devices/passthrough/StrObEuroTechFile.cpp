@@ -9,8 +9,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObEuroTechFile::VERSION, .devi
 
 }  // namespace
 
-CStrObEuroTechFile::CStrObEuroTechFile() : CStrObDeviceBlock(kRow) {}
-
-void CStrObEuroTechFile::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
-}
+CStrObEuroTechFile::CStrObEuroTechFile() : CFixedDeviceBlock(kRow) {}

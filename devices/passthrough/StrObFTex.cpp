@@ -9,9 +9,9 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObFTex::VERSION, .deviceKind =
 
 }  // namespace
 
-CStrObFTex::CStrObFTex() : CStrObDeviceBlock(kRow) {}
+CStrObFTex::CStrObFTex() : CFixedDeviceBlock(kRow) {}
 
 void CStrObFTex::DescribeFields(kvx::RecordVisitor& visitor) {
-  kvx::DescribeBlock(visitor, "m_Block", m_Block);
+  CFixedDeviceBlock::DescribeFields(visitor);
   visitor.Field("m_strText", m_strText, 2);
 }

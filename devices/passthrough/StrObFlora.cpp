@@ -9,6 +9,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObFlora::VERSION, .deviceKind 
 
 }  // namespace
 
-CStrObFlora::CStrObFlora() : CStrObDeviceBlock(kRow) {}
-
-void CStrObFlora::DescribeFields(kvx::RecordVisitor& visitor) { kvx::DescribeBlock(visitor, "m_Block", m_Block); }
+CStrObFlora::CStrObFlora() : CFixedDeviceBlock(kRow) {}

@@ -9,6 +9,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObFloraFile::VERSION, .deviceK
 
 }  // namespace
 
-CStrObFloraFile::CStrObFloraFile() : CStrObDeviceBlock(kRow) {}
-
-void CStrObFloraFile::DescribeFields(kvx::RecordVisitor& visitor) { kvx::DescribeBlock(visitor, "m_Block", m_Block); }
+CStrObFloraFile::CStrObFloraFile() : CFixedDeviceBlock(kRow) {}

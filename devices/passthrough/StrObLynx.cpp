@@ -9,6 +9,4 @@ constexpr kvx::DeviceBlockRow kRow{.version = CStrObLynx::VERSION, .deviceKind =
 
 }  // namespace
 
-CStrObLynx::CStrObLynx() : CStrObDeviceBlock(kRow) {}
-
-void CStrObLynx::DescribeFields(kvx::RecordVisitor& visitor) { kvx::DescribeBlock(visitor, "m_Block", m_Block); }
+CStrObLynx::CStrObLynx() : CFixedDeviceBlock(kRow) {}

@@ -114,6 +114,17 @@ std::string RecordBody(int version, const std::vector<RecordPiece>& pieces,
   return body;
 }
 
+std::string Pattern(std::size_t size, int seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 13 + static_cast<std::size_t>(seed)) % 251);
+  return bytes;
+}
+
+std::string WithInt(std::string bytes, std::size_t offset, int value) {
+  bytes.replace(offset, 4, Int32(value));
+  return bytes;
+}
+
 std::unique_ptr<CStrOb> MakeObject(const std::string& className, const std::vector<FieldValue>& fields) {
   std::unique_ptr<CStrOb> object = Create(className);
   if (!object) {

@@ -62,6 +62,11 @@ FieldValue IntField(const std::string& name, std::int64_t value);
 FieldValue BytesField(const std::string& name, const std::string& bytes);
 FieldValue TextField(const std::string& name, const std::string& utf8);
 
+// Bytes that differ at every offset of a block, zero bytes included.
+std::string Pattern(std::size_t size, int seed);
+// bytes with the little-endian int value at offset.
+std::string WithInt(std::string bytes, std::size_t offset, int value);
+
 // Saves and loads at the current version and at every older one down to 0,
 // with gtest expectations. See RecordLayoutCase.
 void CheckRecordLayout(const RecordLayoutCase& layout);

@@ -5,9 +5,7 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObAIIFAR : public CStrObDeviceBlock {
+class CStrObAIIFAR : public CCopyScaledDeviceBlock<52> {
   DECLARE_SERIAL(CStrObAIIFAR)
 
  public:
@@ -18,12 +16,8 @@ class CStrObAIIFAR : public CStrObDeviceBlock {
   CStrObAIIFAR();
   void DescribeFields(kvx::RecordVisitor& visitor) override;
 
-  std::array<std::uint8_t, 52> m_Block{};
-  int m_bCopies = 0;   // the job's copies scale the block
   int m_bVariant = 0;  // from version 2: the variant's device kind
 
  protected:
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
-  int CopyFlag() const override { return m_bCopies; }
   std::optional<int> Prepare(kvx::DevicePortBlock& out) override;
 };

@@ -4,19 +4,11 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObAPrint : public CStrObDeviceBlock {
+class CStrObAPrint : public CFixedDeviceBlock<24> {
   DECLARE_SERIAL(CStrObAPrint)
 
  public:
   static constexpr int VERSION = 1;
 
   CStrObAPrint();
-  void DescribeFields(kvx::RecordVisitor& visitor) override;
-
-  std::array<std::uint8_t, 24> m_Block{};
-
- protected:
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
 };

@@ -4,21 +4,11 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObATexUltraJet : public CStrObDeviceBlock {
+class CStrObATexUltraJet : public CCopyScaledDeviceBlock<88> {
   DECLARE_SERIAL(CStrObATexUltraJet)
 
  public:
   static constexpr int VERSION = 1;
 
   CStrObATexUltraJet();
-  void DescribeFields(kvx::RecordVisitor& visitor) override;
-
-  std::array<std::uint8_t, 88> m_Block{};
-  int m_bCopies = 0;  // the job's copies scale the block
-
- protected:
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
-  int CopyFlag() const override { return m_bCopies; }
 };

@@ -5,9 +5,7 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObDGEN : public CStrObDeviceBlock {
+class CStrObDGEN : public CCopyScaledDeviceBlock<568> {
   DECLARE_SERIAL(CStrObDGEN)
 
  public:
@@ -17,13 +15,9 @@ class CStrObDGEN : public CStrObDeviceBlock {
   CStrObDGEN();
   void DescribeFields(kvx::RecordVisitor& visitor) override;
 
-  std::array<std::uint8_t, 568> m_Block{};
-  int m_bCopies = 0;    // the job's copies add copy steps to the length
   int m_nCopyStep = 0;  // from version 2: added per further copy
   int m_bRotation = 0;  // from version 2: each further copy adds the length itself
 
  protected:
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
-  int CopyFlag() const override { return m_bCopies; }
   void ApplyCopies(int copies) override;
 };

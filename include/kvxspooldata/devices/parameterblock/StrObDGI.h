@@ -5,9 +5,7 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObDGI : public CStrObDeviceBlock {
+class CStrObDGI : public CFixedDeviceBlock<32> {
   DECLARE_SERIAL(CStrObDGI)
 
  public:
@@ -19,10 +17,5 @@ class CStrObDGI : public CStrObDeviceBlock {
   void DescribeFields(kvx::RecordVisitor& visitor) override;
   void AfterLoad(int storedVersion) override;
 
-  std::array<std::uint8_t, 32> m_Block{};
   CStringW m_strText;  // from version 2; the record's slot for it holds zeros
-
- protected:
-  // The record: the block, then the 8-byte slot of the text (zeros).
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
 };

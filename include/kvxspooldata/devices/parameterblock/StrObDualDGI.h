@@ -5,9 +5,7 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObDualDGI : public CStrObDeviceBlock {
+class CStrObDualDGI : public CFixedDeviceBlock<32> {
   DECLARE_SERIAL(CStrObDualDGI)
 
  public:
@@ -16,10 +14,5 @@ class CStrObDualDGI : public CStrObDeviceBlock {
   CStrObDualDGI();
   void DescribeFields(kvx::RecordVisitor& visitor) override;
 
-  std::array<std::uint8_t, 32> m_Block{};
   CStringW m_strText;  // from version 2; the record's slot for it holds zeros
-
- protected:
-  // The record: the block, then the 8-byte slot of the text (zeros).
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
 };

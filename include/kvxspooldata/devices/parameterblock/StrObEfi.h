@@ -5,21 +5,11 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObEfi : public CStrObDeviceBlock {
+class CStrObEfi : public CCopyScaledDeviceBlock<544> {
   DECLARE_SERIAL(CStrObEfi)
 
  public:
   static constexpr int VERSION = 1;
 
   CStrObEfi();
-  void DescribeFields(kvx::RecordVisitor& visitor) override;
-
-  std::array<std::uint8_t, 544> m_Block{};
-  int m_bCopies = 0;  // the job's copies scale the block
-
- protected:
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
-  int CopyFlag() const override { return m_bCopies; }
 };

@@ -4,21 +4,11 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObForniDigital : public CStrObDeviceBlock {
+class CStrObForniDigital : public CCopyScaledDeviceBlock<48> {
   DECLARE_SERIAL(CStrObForniDigital)
 
  public:
   static constexpr int VERSION = 1;
 
   CStrObForniDigital();
-  void DescribeFields(kvx::RecordVisitor& visitor) override;
-
-  std::array<std::uint8_t, 48> m_Block{};
-  int m_bCopies = 0;  // the job's copies scale the block
-
- protected:
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
-  int CopyFlag() const override { return m_bCopies; }
 };

@@ -5,9 +5,7 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObQuadDGI : public CStrObDeviceBlock {
+class CStrObQuadDGI : public CFixedDeviceBlock<40> {
   DECLARE_SERIAL(CStrObQuadDGI)
 
  public:
@@ -16,11 +14,7 @@ class CStrObQuadDGI : public CStrObDeviceBlock {
   CStrObQuadDGI();
   void DescribeFields(kvx::RecordVisitor& visitor) override;
 
-  std::array<std::uint8_t, 40> m_Block{};
+  // The record's slots for the texts (offsets 40 and 48) hold zeros.
   CStringW m_strText1;  // from version 1
   CStringW m_strText2;  // from version 2
-
- protected:
-  // The record: the block, then the two 8-byte slots of the texts (zeros).
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
 };

@@ -4,19 +4,11 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObYaselan : public CStrObDeviceBlock {
+class CStrObYaselan : public CFixedDeviceBlock<256> {
   DECLARE_SERIAL(CStrObYaselan)
 
  public:
   static constexpr int VERSION = 1;
 
   CStrObYaselan();
-  void DescribeFields(kvx::RecordVisitor& visitor) override;
-
-  std::array<std::uint8_t, 256> m_Block{};
-
- protected:
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
 };

@@ -4,19 +4,11 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObDTS : public CStrObDeviceBlock {
+class CStrObDTS : public CFixedDeviceBlock<304> {
   DECLARE_SERIAL(CStrObDTS)
 
  public:
   static constexpr int VERSION = 1;
 
   CStrObDTS();
-  void DescribeFields(kvx::RecordVisitor& visitor) override;
-
-  std::array<std::uint8_t, 304> m_Block{};
-
- protected:
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
 };

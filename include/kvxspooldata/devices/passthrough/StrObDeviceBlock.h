@@ -153,3 +153,38 @@ class CStrObDeviceBlock : public CStrObString {
 
   const kvx::DeviceBlockRow* row_;
 };
+
+// The two record shapes that most classes of the family share; a class
+// derives from one, gives its row, and adds fields after them where its
+// record has more.
+
+// An N-byte block and nothing else.
+template <std::size_t N>
+class CFixedDeviceBlock : public CStrObDeviceBlock {
+ public:
+  void DescribeFields(kvx::RecordVisitor& visitor) override { kvx::DescribeBlock(visitor, "m_Block", m_Block); }
+
+  std::array<std::uint8_t, N> m_Block{};
+
+ protected:
+  explicit CFixedDeviceBlock(const kvx::DeviceBlockRow& row) : CStrObDeviceBlock(row) {}
+  std::span<std::uint8_t> MainBlock() override { return m_Block; }
+};
+
+// An N-byte block and the copy flag that lets the job's copies scale it.
+template <std::size_t N>
+class CCopyScaledDeviceBlock : public CStrObDeviceBlock {
+ public:
+  void DescribeFields(kvx::RecordVisitor& visitor) override {
+    kvx::DescribeBlock(visitor, "m_Block", m_Block);
+    visitor.Field("m_bCopies", m_bCopies, kvx::kEveryVersion);
+  }
+
+  std::array<std::uint8_t, N> m_Block{};
+  int m_bCopies = 0;
+
+ protected:
+  explicit CCopyScaledDeviceBlock(const kvx::DeviceBlockRow& row) : CStrObDeviceBlock(row) {}
+  std::span<std::uint8_t> MainBlock() override { return m_Block; }
+  int CopyFlag() const override { return m_bCopies; }
+};

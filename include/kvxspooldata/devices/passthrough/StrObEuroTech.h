@@ -4,19 +4,11 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObEuroTech : public CStrObDeviceBlock {
+class CStrObEuroTech : public CFixedDeviceBlock<668> {
   DECLARE_SERIAL(CStrObEuroTech)
 
  public:
   static constexpr int VERSION = 1;
 
   CStrObEuroTech();
-  void DescribeFields(kvx::RecordVisitor& visitor) override;
-
-  std::array<std::uint8_t, 668> m_Block{};
-
- protected:
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
 };

@@ -4,9 +4,7 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObFTex : public CStrObDeviceBlock {
+class CStrObFTex : public CFixedDeviceBlock<48> {
   DECLARE_SERIAL(CStrObFTex)
 
  public:
@@ -15,9 +13,5 @@ class CStrObFTex : public CStrObDeviceBlock {
   CStrObFTex();
   void DescribeFields(kvx::RecordVisitor& visitor) override;
 
-  std::array<std::uint8_t, 48> m_Block{};
   CStringW m_strText;  // stored from version 2; not sent
-
- protected:
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
 };

@@ -4,19 +4,11 @@
 
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
-#include <array>
-
-class CStrObFloraFile : public CStrObDeviceBlock {
+class CStrObFloraFile : public CFixedDeviceBlock<280> {
   DECLARE_SERIAL(CStrObFloraFile)
 
  public:
   static constexpr int VERSION = 1;
 
   CStrObFloraFile();
-  void DescribeFields(kvx::RecordVisitor& visitor) override;
-
-  std::array<std::uint8_t, 280> m_Block{};
-
- protected:
-  std::span<std::uint8_t> MainBlock() override { return m_Block; }
 };
