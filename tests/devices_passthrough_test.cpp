@@ -101,6 +101,17 @@ TEST(PassThroughRecords, NewerVersionIsRejectedWithTheLoggedMessage) {
   }
 }
 
+// A version below 0 is not newer than the class: it reads as the oldest
+// layout.
+TEST(PassThroughRecords, ANegativeVersionReadsTheOldestLayout) {
+  const std::string block = Pattern(84, 4);
+  CStrObHuman human;
+  kvx::test::LoadFromBytes(human, Text("CStrObHuman") + Int32(-3) + block + block + Int32(2));
+  EXPECT_EQ(human.m_nSelector, 2);
+  EXPECT_EQ(std::string(human.m_BlockB.begin(), human.m_BlockB.end()), block);
+  EXPECT_EQ(kvx::test::SaveToBytes(human).substr(15, 4), Int32(3));
+}
+
 TEST(PassThroughRecords, MicolorRecordsBeforeVersion4TakeTheDefaultDriver) {
   const std::string block = Pattern(84, 5);
   for (int version : {2, 3}) {
