@@ -213,12 +213,7 @@ TEST(PassThroughDialogue, FileVariantsRawDataIsTheBlock) {
     const std::string block = Pattern(c.size, 0);
     ASSERT_EQ(block[0], '\0');
     std::unique_ptr<CStrOb> object = MakeObject(c.className, {BytesField("m_Block", block)});
-    CReadByteStream* raw = nullptr;
-    object->GetReadByteStream(raw);
-    ASSERT_NE(raw, nullptr);
-    std::string bytes(raw->GetSize(), '\0');
-    raw->ReadBytes(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    EXPECT_EQ(Hex(bytes), c.file ? Hex(block) : "");
+    EXPECT_EQ(Hex(kvx::test::RawBytes(*object)), c.file ? Hex(block) : "");
   }
 }
 

@@ -81,8 +81,8 @@ int FakePort::SendDeviceBlock(const void* block, int size, int deviceKind, int p
   return sendDeviceBlockResult;
 }
 
-void FakePort::SetPortParameters(const CStringW& /*text*/, std::uint32_t value) {
-  calls.push_back({"SetPortParameters", {}, static_cast<int>(value)});
+void FakePort::SetPortParameters(const CStringW& text, std::uint32_t value) {
+  calls.push_back({"SetPortParameters", WideToUtf8(text.view()), static_cast<int>(value)});
 }
 
 void FakePort::CommitPortParameters() { calls.push_back({"CommitPortParameters"}); }
