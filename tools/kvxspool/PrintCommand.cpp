@@ -4,6 +4,7 @@
 #include "Command.h"
 #include "FilePort.h"
 #include "JobAbort.h"
+#include "Language.h"
 #include "OutputStage.h"
 #include "PortUri.h"
 #include "Progress.h"
@@ -29,6 +30,7 @@ struct PrintOptions {
   std::string port;
   std::string transcript;
   std::string answer;
+  std::string language;  // empty: the locale's
   double timeout = 0;
   bool quiet = false;
   PortSettings settings;
@@ -62,6 +64,9 @@ int RunPrint(const PrintOptions& options) {
   if (!options.transcript.empty() && uri.kind != PortUri::Kind::Sim) {
     FailUsage("--transcript needs the virtual printer (--port sim:CONFIG.json)");
   }
+  // The objects' message boxes take their texts from the string table in
+  // this language.
+  UseLanguage(options.language);
 
   Progress progress(!options.quiet && ::isatty(STDERR_FILENO) != 0);
   auto note = [&progress](const std::string& text) { progress.Note(text); };
@@ -164,6 +169,7 @@ CommandSetup AddPrintCommand(CLI::App& app) {
   command->add_option("--copies", options->settings.copies, "Copies the port reports (file and tcp; default 1)")
       ->check(CLI::Range(0, 100000));
   command->add_option("--port-mode", options->settings.mode, "The port mode the port reports (file and tcp; default 0)");
+  AddLanguageOption(command, &options->language, "the message boxes");
   command->add_flag("--quiet", options->quiet, "No progress line, even on a terminal");
   return {command, [options] { return RunPrint(*options); }};
 }
