@@ -17,7 +17,7 @@ bool IsZeroToken(const void* token) {
 
 const wchar_t* FakePort::GetPortClassName() {
   calls.push_back({"GetPortClassName"});
-  return className.c_str();
+  return nullClassName ? nullptr : className.c_str();
 }
 
 const wchar_t* FakePort::GetPortAddress() {
@@ -71,10 +71,14 @@ int FakePort::GetPortMode() {
   return portMode;
 }
 
-int FakePort::SendDeviceBlock(const void* block, int size, int deviceKind, int /*param*/, const wchar_t* /*text*/) {
-  calls.push_back({"SendDeviceBlock", std::string(static_cast<const char*>(block), static_cast<std::size_t>(size)),
-                   deviceKind});
-  return 1;
+int FakePort::SendDeviceBlock(const void* block, int size, int deviceKind, int param, const wchar_t* text) {
+  Call call{"SendDeviceBlock", std::string(static_cast<const char*>(block), static_cast<std::size_t>(size)),
+            deviceKind};
+  call.param = param;
+  call.hasText = text != nullptr;
+  if (text) call.text = text;
+  calls.push_back(call);
+  return sendDeviceBlockResult;
 }
 
 void FakePort::SetPortParameters(const CStringW& text, std::uint32_t value) {
