@@ -17,6 +17,8 @@
 #include <csignal>
 
 #include <iostream>
+#include <memory>
+#include <optional>
 
 namespace kvxspool {
 
@@ -86,13 +88,24 @@ int RunPrint(const PrintOptions& options) {
                      [note](const std::string& text) { note("kvxspool: " + text); });
 
   // The virtual printer's waits pass in virtual time, each one recorded;
-  // past its time limit the job is aborted, as an operator would.
+  // past its time limit the job is aborted, as an operator would. A config
+  // may also abort the job at a given virtual time (0: before the first
+  // call).
   if (sim) {
     std::uint64_t limit = sim->TimeLimitMilliseconds();
     VirtualClock* virtualClock = sim->Clock().get();
     Transcript* transcript = &sim->Record();
-    virtualClock->SetSleepListener([virtualClock, transcript, limit, &abort](DWORD milliseconds) {
+    auto scriptedAbort = std::make_shared<std::optional<std::uint64_t>>(sim->AbortAtMilliseconds());
+    auto abortWhenDue = [virtualClock, transcript, scriptedAbort, &abort] {
+      if (!*scriptedAbort || virtualClock->NowMillisecondsConst() < **scriptedAbort) return;
+      transcript->Add(Json{{"call", "Abort"}, {"ms", **scriptedAbort}});
+      abort.Abort("the virtual printer's abort at " + std::to_string(**scriptedAbort) + " ms (abort_at_ms)");
+      scriptedAbort->reset();
+    };
+    abortWhenDue();
+    virtualClock->SetSleepListener([virtualClock, transcript, limit, abortWhenDue, &abort](DWORD milliseconds) {
       transcript->Add(Json{{"call", "Sleep"}, {"ms", milliseconds}});
+      abortWhenDue();
       if (virtualClock->NowMillisecondsConst() > limit) {
         abort.Abort("the virtual printer's time limit of " + std::to_string(limit) + " ms was reached");
       }
