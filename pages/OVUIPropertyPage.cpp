@@ -178,6 +178,21 @@ void COVUIPropertyPage::SetSpinRange(int id, int lower, int upper) {
   spin.spinUpper = std::max(lower, upper);
 }
 
+void COVUIPropertyPage::SetControlText(int id, const CStringW& text) {
+  int button = -1;
+  DialogControl& control = LocateOrThrow(id, &button);
+  if (button >= 0) {
+    control.buttons[static_cast<std::size_t>(button)].label = text;
+  } else if (control.kind == ControlKind::Edit) {
+    control.text = text;
+  } else if (control.kind == ControlKind::Static || control.kind == ControlKind::GroupBox ||
+             control.kind == ControlKind::CheckBox) {
+    control.label = text;
+  } else {
+    throw std::logic_error("control " + std::to_string(id) + " has no text of its own");
+  }
+}
+
 void COVUIPropertyPage::SetComboItems(int id, const std::vector<CStringW>& items) {
   int button = -1;
   DialogControl& combo = LocateOrThrow(id, &button);
