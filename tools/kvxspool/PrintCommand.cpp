@@ -4,10 +4,12 @@
 #include "Command.h"
 #include "FilePort.h"
 #include "JobAbort.h"
+#include "MsJpkKeyFile.h"
 #include "OutputStage.h"
 #include "PortUri.h"
 #include "Progress.h"
 #include "SimPrinter.h"
+#include "SimUuidSource.h"
 #include "TcpPort.h"
 #include "ToolPrompt.h"
 #include "VirtualClock.h"
@@ -29,6 +31,7 @@ struct PrintOptions {
   std::string port;
   std::string transcript;
   std::string answer;
+  std::string msjpkKeyFile;
   double timeout = 0;
   bool quiet = false;
   PortSettings settings;
@@ -62,6 +65,8 @@ int RunPrint(const PrintOptions& options) {
   if (!options.transcript.empty() && uri.kind != PortUri::Kind::Sim) {
     FailUsage("--transcript needs the virtual printer (--port sim:CONFIG.json)");
   }
+
+  if (!options.msjpkKeyFile.empty()) UseMsJpkKeyFile(options.msjpkKeyFile);
 
   Progress progress(!options.quiet && ::isatty(STDERR_FILENO) != 0);
   auto note = [&progress](const std::string& text) { progress.Note(text); };
@@ -118,6 +123,7 @@ int RunPrint(const PrintOptions& options) {
 
   OutputStage stage(*port, abort, sim ? &sim->Record() : nullptr, progress);
   if (sim) stage.SetObjectClock(sim->Clock());
+  ScopedUuidSource uuids(sim ? sim->Uuids() : nullptr);
   // A device or pipe that goes away makes writes fail instead of ending the
   // program.
   IgnoredSignal ignorePipe(SIGPIPE);
@@ -164,6 +170,9 @@ CommandSetup AddPrintCommand(CLI::App& app) {
   command->add_option("--copies", options->settings.copies, "Copies the port reports (file and tcp; default 1)")
       ->check(CLI::Range(0, 100000));
   command->add_option("--port-mode", options->settings.mode, "The port mode the port reports (file and tcp; default 0)");
+  command->add_option("--msjpk-key-file", options->msjpkKeyFile,
+                      "A file with the MS JPK printers' handshake key (44 hexadecimal digits), when the printers "
+                      "were given another key than the one they are delivered with");
   command->add_flag("--quiet", options->quiet, "No progress line, even on a terminal");
   return {command, [options] { return RunPrint(*options); }};
 }
