@@ -1,6 +1,6 @@
 #include "support/ForeignJobWriter.h"
 
-#include <kvxspooldata/devices/StrObWait.h>
+#include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/spooldata/ByteStream.h>
 
 #include <fcntl.h>

@@ -5,6 +5,7 @@
 #include "FilePort.h"
 #include "JobAbort.h"
 #include "MsJpkKeyFile.h"
+#include "Language.h"
 #include "OutputStage.h"
 #include "PortUri.h"
 #include "Progress.h"
@@ -32,6 +33,7 @@ struct PrintOptions {
   std::string transcript;
   std::string answer;
   std::string msjpkKeyFile;
+  std::string language;  // empty: the locale's
   double timeout = 0;
   bool quiet = false;
   PortSettings settings;
@@ -65,6 +67,9 @@ int RunPrint(const PrintOptions& options) {
   if (!options.transcript.empty() && uri.kind != PortUri::Kind::Sim) {
     FailUsage("--transcript needs the virtual printer (--port sim:CONFIG.json)");
   }
+  // The objects' message boxes take their texts from the string table in
+  // this language.
+  UseLanguage(options.language);
 
   if (!options.msjpkKeyFile.empty()) UseMsJpkKeyFile(options.msjpkKeyFile);
 
@@ -173,6 +178,7 @@ CommandSetup AddPrintCommand(CLI::App& app) {
   command->add_option("--msjpk-key-file", options->msjpkKeyFile,
                       "A file with the MS JPK printers' handshake key (44 hexadecimal digits), when the printers "
                       "were given another key than the one they are delivered with");
+  AddLanguageOption(command, &options->language, "the message boxes");
   command->add_flag("--quiet", options->quiet, "No progress line, even on a terminal");
   return {command, [options] { return RunPrint(*options); }};
 }
