@@ -404,6 +404,7 @@ TEST(MsJpkV2, ALongJobNameIsCutTo255Bytes) {
 
 TEST(MsJpkV2, RecordLettersAndAFailingUuidService) {
   ScopedHostFakes host;
+  host.clock().unixSeconds = 0x123456789LL;
   struct Case {
     const char* letters;
     std::vector<std::uint8_t> extra;

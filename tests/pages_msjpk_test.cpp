@@ -59,7 +59,7 @@ TEST(MsJpkPage, TheListShowsTheTablesNamesWithTheStoredFilterChosen) {
   const kvx::PageInfo page = driver->Describe(0);
   EXPECT_EQ(page.caption, L"Direction");
   const kvx::PageControlInfo& list = Control(page, Page::IDC_FILTER);
-  EXPECT_EQ(list.label, L"Resolution Filter");
+  EXPECT_EQ(list.label, L"Resolution Filter:");
   EXPECT_EQ(list.items, (std::vector<CStringW>{L"720x600", L"1440x1200 HQ", L"Eight", L"Bad"}));
   EXPECT_EQ(list.value, L"720x600");
   const kvx::PageControlInfo& direction = Control(page, Page::IDC_UNIDIRECTION);
