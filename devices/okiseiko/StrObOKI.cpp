@@ -16,8 +16,6 @@ bool Aborted(CAbortable* abort) { return abort != nullptr && abort->IsAborted() 
 
 }  // namespace
 
-CStrObOKI::CStrObOKI() = default;
-
 void CStrObOKI::DescribeFields(kvx::RecordVisitor& visitor) {
   // Versions 0 and 1 hold the same fields.
   visitor.Field("m_bBidirectional", m_bBidirectional, 0);

@@ -27,7 +27,7 @@ class CStrObOKI : public CStrObString {
   static constexpr int kPrintHeaterOffset = 52;    // int32, degrees x 9
   static constexpr int kPreHeaterOffset = 56;      // int32, degrees x 9
 
-  CStrObOKI();
+  CStrObOKI() = default;
 
   void Save(CWriteByteStream* stream) override;
   void Load(CReadByteStream* stream) override;
