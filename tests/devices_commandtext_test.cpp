@@ -28,15 +28,6 @@ using kvx::test::ScopedHostFakes;
 using kvx::test::ScopedLogCapture;
 using kvx::test::Text;
 
-// The bytes of every Write, in order.
-std::vector<std::string> Writes(const FakePort& port) {
-  std::vector<std::string> writes;
-  for (const FakePort::Call& call : port.calls) {
-    if (call.name == "Write") writes.push_back(call.bytes);
-  }
-  return writes;
-}
-
 std::string Double(double value) {
   std::string bytes(sizeof value, '\0');
   std::memcpy(bytes.data(), &value, sizeof value);
@@ -106,7 +97,7 @@ TEST(Aleph, WritesTheSevenCommandsInOrderWithAZeroAfterAJAndAF) {
       "\x1b" "AV", std::string("AI\x01"), std::string("AJ job\0", 7), std::string("AF\0x\0", 5),
       "AD\n",      std::string(),         "AP\\X7f",  // only "\x" with a lowercase x is an escape
   };
-  EXPECT_EQ(Writes(port), expected);
+  EXPECT_EQ(port.Writes(), expected);
   EXPECT_EQ(port.CountCalls("GetNumCopies"), 1);
   EXPECT_TRUE(host.clock().sleeps.empty());
   EXPECT_TRUE(aleph.RawData().IsEmpty());
@@ -119,7 +110,7 @@ TEST(Aleph, AShortWriteIsLoggedAndStopsTheCommands) {
   FakePort port;
   port.writeAnswers = {{1, 3}, {1, 1}};  // AV whole, AI one byte of three
   EXPECT_EQ(aleph.DoPortCommunication(&port, nullptr), 0);
-  EXPECT_EQ(Writes(port).size(), 2u);
+  EXPECT_EQ(port.Writes().size(), 2u);
   EXPECT_TRUE(log.Contains(L"***AI Command Error. CStrObAleph::DoPortCommunication: dwToBeWritten=3 dwWritten=1"));
 }
 
@@ -129,7 +120,7 @@ TEST(Aleph, AFailedWriteThatTookEverythingGoesOnAndFails) {
   FakePort port;
   port.writeAnswers = {{0, 3}};
   EXPECT_EQ(aleph.DoPortCommunication(&port, nullptr), 0);
-  EXPECT_EQ(Writes(port).size(), 7u);
+  EXPECT_EQ(port.Writes().size(), 7u);
 }
 
 TEST(Aleph, TheDelayIsSleptInSecondsPollingAbort) {
@@ -143,7 +134,7 @@ TEST(Aleph, TheDelayIsSleptInSecondsPollingAbort) {
   EXPECT_EQ(host.clock().sleeps, (std::vector<DWORD>{1000, 1000, 1000}));
   EXPECT_EQ(never.polls, 4);  // before and after each second
   EXPECT_TRUE(log.Contains(L"CStrObAleph::DoPortCommunication: Sleep(3)"));
-  EXPECT_EQ(Writes(port).size(), 7u);
+  EXPECT_EQ(port.Writes().size(), 7u);
 }
 
 TEST(Aleph, AnAbortDuringTheDelaySendsNothing) {
@@ -204,7 +195,7 @@ TEST(CanonCHMP, HeightsGrowPerFurtherCopyAndFillThePlaceholders) {
     FakePort port;
     port.numCopies = c.copies;
     EXPECT_EQ(canon.DoPortCommunication(&port, nullptr), 1) << c.name;
-    EXPECT_EQ(Writes(port), std::vector<std::string>{c.written}) << c.name;
+    EXPECT_EQ(port.Writes(), std::vector<std::string>{c.written}) << c.name;
     EXPECT_EQ(std::string(canon.m_strCommand.GetString()), c.written) << c.name;
   }
 }
@@ -217,7 +208,7 @@ TEST(CanonCHMP, TheSameBytesUnderADecimalCommaLocale) {
     FakePort port;
     port.numCopies = c.copies;
     canon.DoPortCommunication(&port, nullptr);
-    EXPECT_EQ(Writes(port), std::vector<std::string>{c.written}) << c.name;
+    EXPECT_EQ(port.Writes(), std::vector<std::string>{c.written}) << c.name;
   }
 }
 
@@ -230,7 +221,7 @@ TEST(CanonCHMP, TheStoredObjectChangesAtEachCall) {
   EXPECT_EQ(std::string(canon.m_strPageHeight.GetString()), "142");
   EXPECT_EQ(std::string(canon.m_strPrintHeight.GetString()), "132");
   // The placeholders were replaced by the first call.
-  EXPECT_EQ(Writes(port), (std::vector<std::string>{kCanonCases[0].written, kCanonCases[0].written}));
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>{kCanonCases[0].written, kCanonCases[0].written}));
 }
 
 TEST(CanonCHMP, TheResultIsBitZeroOfTheWrite) {

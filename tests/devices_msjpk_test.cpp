@@ -38,15 +38,6 @@ std::string Word(std::uint32_t value) { return Bytes({static_cast<int>(value & 0
 
 std::string Long(std::uint32_t value) { return Word(value) + Word(value >> 16); }
 
-// The bytes of every Write, in order.
-std::vector<std::string> Writes(const FakePort& port) {
-  std::vector<std::string> writes;
-  for (const FakePort::Call& call : port.calls) {
-    if (call.name == "Write") writes.push_back(call.bytes);
-  }
-  return writes;
-}
-
 const std::string kSerialHandshake[] = {"XA\x10", std::string(16, '\xFF')};
 
 // A network printer's challenge: the bytes 0 to 31.
@@ -165,7 +156,7 @@ TEST(MsJpk, SerialPortHandshakeThenXsAndXp) {
   EXPECT_EQ(port.CountCalls("Read"), 0);
   const std::vector<std::string> expected = {kSerialHandshake[0], kSerialHandshake[1],
                                              "XS\x08" + Long(0x01020304) + Long(1000), Bytes({'X', 'P', 4, 7, 1, 0, 1})};
-  EXPECT_EQ(Writes(port), expected);
+  EXPECT_EQ(port.Writes(), expected);
   EXPECT_TRUE(ms.RawData().IsEmpty());
 }
 
@@ -177,7 +168,7 @@ TEST(MsJpk, NetworkPortAnswersTheChallengeWithTheKeysDigest) {
     port.address = kvx::Utf8ToWide(address);
     port.readData = Challenge();
     EXPECT_EQ(ms.DoPortCommunication(&port, nullptr), 1) << address;
-    const std::vector<std::string> writes = Writes(port);
+    const std::vector<std::string> writes = port.Writes();
     ASSERT_EQ(writes.size(), 4u);
     EXPECT_EQ(writes[0], "XA\x10");
     EXPECT_EQ(Hex(writes[1]), Hex(kDefaultKeyResponse)) << address;
@@ -194,8 +185,8 @@ TEST(MsJpk, AReplacedKeyGivesAnotherResponse) {
   port.address = L"10.0.0.7";
   port.readData = Challenge();
   EXPECT_EQ(msv2.DoPortCommunication(&port, nullptr), 1);
-  ASSERT_GE(Writes(port).size(), 2u);
-  EXPECT_EQ(Hex(Writes(port)[1]), Hex(kReplacedKeyResponse));
+  ASSERT_GE(port.Writes().size(), 2u);
+  EXPECT_EQ(Hex(port.Writes()[1]), Hex(kReplacedKeyResponse));
 }
 
 TEST(MsJpk, AShortChallengeWritesNothing) {
@@ -220,7 +211,7 @@ TEST(MsJpk, AFailedHandshakeWriteStopsBeforeTheRecords) {
   FakePort port;
   port.writeAnswers = {{0, 3}, {1, 16}};
   EXPECT_EQ(ms.DoPortCommunication(&port, nullptr), 0);
-  EXPECT_EQ(Writes(port).size(), 2u);
+  EXPECT_EQ(port.Writes().size(), 2u);
 }
 
 TEST(MsJpk, JobLengthPerCopyLessTheGaps) {
@@ -250,8 +241,8 @@ TEST(MsJpk, JobLengthPerCopyLessTheGaps) {
     FakePort port;
     port.numCopies = c.copies;
     ms.DoPortCommunication(&port, nullptr);
-    ASSERT_EQ(Writes(port).size(), 4u);
-    EXPECT_EQ(Hex(Writes(port)[2]), Hex("XS\x08" + Long(0x01020304) + Long(c.expected))) << c.copies << " " << c.length;
+    ASSERT_EQ(port.Writes().size(), 4u);
+    EXPECT_EQ(Hex(port.Writes()[2]), Hex("XS\x08" + Long(0x01020304) + Long(c.expected))) << c.copies << " " << c.length;
   }
 }
 
@@ -265,8 +256,8 @@ TEST(MsJpk, XsWithAndWithoutTheTimeStamp) {
     ms.m_nXsFormat = format;
     FakePort port;
     ms.DoPortCommunication(&port, nullptr);
-    ASSERT_EQ(Writes(port).size(), 4u);
-    EXPECT_EQ(Hex(Writes(port)[2]), Hex(expected)) << format;
+    ASSERT_EQ(port.Writes().size(), 4u);
+    EXPECT_EQ(Hex(port.Writes()[2]), Hex(expected)) << format;
   }
 }
 
@@ -285,8 +276,8 @@ TEST(MsJpk, DirectionAboveThePrintersMaximumSendsBidirectional) {
     ms.m_nXpMode = 0x1FF;  // the low byte goes out
     FakePort port;
     ms.DoPortCommunication(&port, nullptr);
-    ASSERT_EQ(Writes(port).size(), 4u);
-    EXPECT_EQ(Hex(Writes(port)[3]), Hex(Bytes({'X', 'P', 4, 0xFF, c.sent, 0, 0}))) << c.direction;
+    ASSERT_EQ(port.Writes().size(), 4u);
+    EXPECT_EQ(Hex(port.Writes()[3]), Hex(Bytes({'X', 'P', 4, 0xFF, c.sent, 0, 0}))) << c.direction;
   }
 }
 
@@ -296,7 +287,7 @@ TEST(MsJpk, EachRecordWriteCountsAndNoPortOrAnAbortSendsNothing) {
   FakePort failing;
   failing.writeAnswers = {{1, 3}, {1, 16}, {0, 11}};
   EXPECT_EQ(ms.DoPortCommunication(&failing, nullptr), 0);
-  EXPECT_EQ(Writes(failing).size(), 4u);  // XP still goes out
+  EXPECT_EQ(failing.Writes().size(), 4u);  // XP still goes out
 
   EXPECT_EQ(ms.DoPortCommunication(nullptr, nullptr), 0);
   FakePort port;
@@ -365,7 +356,7 @@ TEST(MsJpkV2, OneMessageForEachPassMode) {
     const std::string message = Msv2Head(2940) + c.xg + "XJ\x06" "Banner" + "XU\x24" + kUuid1Text +
                                 "XI\x04" + Word(0x1234) + Word(0x5678) + "\xDE\xAD" + "XU\x24" + kUuid2Text;
     const std::vector<std::string> expected = {kSerialHandshake[0], kSerialHandshake[1], message};
-    EXPECT_EQ(Writes(port), expected) << c.passMode;
+    EXPECT_EQ(port.Writes(), expected) << c.passMode;
   }
 }
 
@@ -395,8 +386,8 @@ TEST(MsJpkV2, ALongJobNameIsCutTo255Bytes) {
   msv2.m_strJobName = CStringA(name);
   FakePort port;
   EXPECT_EQ(msv2.DoPortCommunication(&port, nullptr), 1);
-  ASSERT_EQ(Writes(port).size(), 3u);
-  const std::string message = Writes(port)[2];
+  ASSERT_EQ(port.Writes().size(), 3u);
+  const std::string message = port.Writes()[2];
   EXPECT_EQ(message.substr(message.size() - 258), "XJ\xFF" + name.substr(0, 255));
   EXPECT_TRUE(log.Contains(L"job name of 300 bytes is cut to 255"));
   EXPECT_EQ(msv2.m_strJobName.GetLength(), 300);  // the stored name stays whole
@@ -426,8 +417,8 @@ TEST(MsJpkV2, RecordLettersAndAFailingUuidService) {
     msv2.m_vecExtraData = c.extra;
     FakePort port;
     msv2.DoPortCommunication(&port, nullptr);
-    ASSERT_EQ(Writes(port).size(), 3u);
-    const std::string message = Writes(port)[2];
+    ASSERT_EQ(port.Writes().size(), 3u);
+    const std::string message = port.Writes()[2];
     const std::string head = Msv2Head(1000) + Bytes({'X', 'G', 1, 0}) + "XJ\x06" "Banner";
     EXPECT_EQ(Hex(message), Hex(head + c.tail)) << c.letters;
   }

@@ -19,12 +19,8 @@ using Page = CPrPgStrObMsJpk;
 using kvx::PageDriver;
 using kvx::test::Control;
 using kvx::test::OpenPages;
+using kvx::test::PressOk;
 using kvx::test::Set;
-
-void PressOk(PageDriver& driver) {
-  const kvx::PressOkResult result = driver.PressOK();
-  EXPECT_TRUE(result.accepted) << result.message;
-}
 
 // Nine fields: the sixth and seventh are the XP mode and flag.
 const wchar_t kTable[] =

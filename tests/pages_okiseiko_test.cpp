@@ -21,12 +21,8 @@ using Seiko = CPrPgStrObSeikoHP;
 using kvx::PageDriver;
 using kvx::test::Control;
 using kvx::test::OpenPages;
+using kvx::test::PressOk;
 using kvx::test::Set;
-
-void PressOk(PageDriver& driver) {
-  const kvx::PressOkResult result = driver.PressOK();
-  EXPECT_TRUE(result.accepted) << result.message;
-}
 
 // Opens the pages, applies the changes and presses OK.
 template <class Object>
