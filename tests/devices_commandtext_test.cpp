@@ -224,6 +224,20 @@ TEST(CanonCHMP, TheStoredObjectChangesAtEachCall) {
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{kCanonCases[0].written, kCanonCases[0].written}));
 }
 
+TEST(CanonCHMP, ACommandTooLongForOneWriteIsNotSent) {
+  ScopedLogCapture log;
+  CStrObCanonCHMP canon;
+  std::string placeholders;
+  for (int i = 0; i < 5000; ++i) placeholders += "ORVELINDPAGEHEIGHT";
+  canon.m_strCommand = CStringA(placeholders);
+  canon.m_strPageHeight = CStringA(std::string(1 << 20, '7'));  // 5000 x 1 MiB
+  FakePort port;
+  EXPECT_EQ(canon.DoPortCommunication(&port, nullptr), 0);
+  EXPECT_EQ(port.CountCalls("Write"), 0);
+  EXPECT_EQ(canon.m_strCommand.GetLength(), static_cast<int>(placeholders.size()));
+  EXPECT_TRUE(log.Contains(L"too long for one write; nothing is sent"));
+}
+
 TEST(CanonCHMP, TheResultIsBitZeroOfTheWrite) {
   for (const auto& [writeResult, expected] : {std::pair{1, 1}, {3, 1}, {2, 0}, {0, 0}}) {
     CStrObCanonCHMP canon = CanonWith(kCanonCases[1]);

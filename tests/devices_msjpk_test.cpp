@@ -424,6 +424,26 @@ TEST(MsJpkV2, RecordLettersAndAFailingUuidService) {
   }
 }
 
+TEST(MsJpkV2, AMessageOneWriteCannotCarryIsRefusedBeforeItIsBuilt) {
+  ScopedHostFakes host;
+  ScopedUuidSource uuids;
+  uuids->script = {kUuid1};
+  CStrObMSV2 msv2 = Msv2Object();
+  msv2.m_bPassGroups = 1;
+  msv2.m_strRecordLetters = "UI";
+  FakePort port;
+  ASSERT_EQ(msv2.DoPortCommunication(&port, nullptr), 1);
+  EXPECT_EQ(port.Writes()[2].size(), msv2.MessageSizeLimit());  // exact with a full UUID
+
+  ScopedLogCapture log;
+  msv2.m_vecExtraData.assign(1 << 20, 0x55);
+  msv2.m_strRecordLetters = CStringA(std::string(5000, 'I'));  // about 5 GiB
+  FakePort refusing;
+  EXPECT_EQ(msv2.DoPortCommunication(&refusing, nullptr), 0);
+  EXPECT_TRUE(refusing.calls.empty());
+  EXPECT_TRUE(log.Contains(L"too long for one write; nothing is sent"));
+}
+
 TEST(MsJpkV2, CreateUuidIsLowercaseTextOrEmpty) {
   ScopedUuidSource uuids;
   uuids->script = {kUuid1, std::nullopt};

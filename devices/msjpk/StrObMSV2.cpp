@@ -6,7 +6,9 @@
 
 #include "devices/msjpk/MsJpkDialogue.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 IMPLEMENT_SERIAL(CStrObMSV2, CStrObString, 1)
 
@@ -26,6 +28,9 @@ constexpr std::array<std::array<std::uint8_t, 3>, 4> kPassGroups = {{
 }};
 
 bool HasPassGroups(int passMode) { return passMode >= 0 && passMode < static_cast<int>(kPassGroups.size()); }
+
+// The longest UUID text ("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx").
+constexpr std::uint64_t kUuidTextLength = 36;
 
 void AppendText(std::vector<std::uint8_t>& out, const char* tag, const CStringA& text) {
   kvx::msjpk::AppendTag(out, tag, static_cast<std::uint8_t>(text.GetLength()));
@@ -70,6 +75,16 @@ CStringA CStrObMSV2::CreateUUID() {
   return CStringA(kvx::UuidToString(uuid));
 }
 
+std::uint64_t CStrObMSV2::MessageSizeLimit() const {
+  // XS 15, XR 7, XP 7, XG at most 7, XJ 3 and the name.
+  std::uint64_t size = 15 + 7 + 7 + 7 + 3 + std::min<std::uint64_t>(m_strJobName.GetLength(), kMaxJobNameLength);
+  for (char letter : m_strRecordLetters.view()) {
+    if (letter == 'U') size += 3 + kUuidTextLength;
+    if (letter == 'I' && !m_vecExtraData.empty()) size += 7 + m_vecExtraData.size();
+  }
+  return size;
+}
+
 int CStrObMSV2::DoPortCommunication(IPort* port, CAbortable* abort) {
   using namespace kvx::msjpk;
   if (port == nullptr || Aborted(abort)) return 0;
@@ -78,9 +93,19 @@ int CStrObMSV2::DoPortCommunication(IPort* port, CAbortable* abort) {
            L"***%s: pass mode %d has no pass groups (0 to 3); nothing is sent", kDoPortCommunication, m_nPassMode);
     return 0;
   }
+  // The letters and the extra block come from the spool file: a message that
+  // one write cannot carry is refused before it is built.
+  const std::uint64_t size = MessageSizeLimit();
+  if (size > std::numeric_limits<std::uint32_t>::max()) {
+    KvxLog(DebugLevels::Error, kSourceFile, __LINE__,
+           L"***%s: a message of up to %llu bytes is too long for one write; nothing is sent", kDoPortCommunication,
+           static_cast<unsigned long long>(size));
+    return 0;
+  }
   if (!Handshake(*port, kDoPortCommunication)) return 0;
 
   std::vector<std::uint8_t> message;
+  message.reserve(static_cast<std::size_t>(size));
   AppendTag(message, "XS", 12);
   AppendLittleEndian32(message, static_cast<std::uint32_t>(m_nJobId));
   AppendLittleEndian32(message, JobLength(*port, m_bCopies, m_nLength, m_nGapA, m_nGapB));

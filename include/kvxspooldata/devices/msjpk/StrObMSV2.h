@@ -28,8 +28,9 @@ class CStrObMSV2 : public CStrObString {
   void CopyData(const CStrOb& other) override;
   int NeedsPortCommunication() override { return 1; }
   int NeedsStatusCommunication() override { return 0; }
-  // Pass grouping with a pass mode outside 0 to 3 has no valid "XG" record:
-  // the object logs an error and returns 0 before the handshake, writing
+  // Pass grouping with a pass mode outside 0 to 3 has no valid "XG" record,
+  // and a message longer than one write can carry cannot be sent: either
+  // way the object logs an error and returns 0 before the handshake, writing
   // nothing. Otherwise the handshake (nothing more after a failed one, 0),
   // then the message. A job name longer than 255 bytes is cut to 255 with a
   // warning. The result is 1 when the handshake and the write succeeded. 0
@@ -40,6 +41,9 @@ class CStrObMSV2 : public CStrObString {
   // A new sequential UUID from the host's UUID service as lowercase text
   // ("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx"); empty when the service fails.
   CStringA CreateUUID();
+
+  // The most bytes the message can take (every UUID at its full length).
+  std::uint64_t MessageSizeLimit() const;
 
   int RecordVersion() const override { return VERSION; }
   void DescribeFields(kvx::RecordVisitor& visitor) override;
