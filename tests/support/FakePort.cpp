@@ -100,6 +100,14 @@ std::vector<std::string> FakePort::CallNames() const {
   return names;
 }
 
+std::vector<std::string> FakePort::Writes() const {
+  std::vector<std::string> writes;
+  for (const Call& call : calls) {
+    if (call.name == "Write") writes.push_back(call.bytes);
+  }
+  return writes;
+}
+
 int FakePort::CountCalls(const std::string& name) const {
   return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.name == name; }));
 }

@@ -57,6 +57,8 @@ class FakePort final : public IPort {
   // The names of the calls in order.
   std::vector<std::string> CallNames() const;
   int CountCalls(const std::string& name) const;
+  // The bytes offered by each Write, in order.
+  std::vector<std::string> Writes() const;
 
   // Script.
   std::wstring className = L"FakePort";
