@@ -95,9 +95,10 @@ struct EpsonRun {
   }
 };
 
-inline EpsonRun ParseEpsonRun(const std::string& bytes) {
+// prologue: the bytes before the first remote command (the SureColor's
+// differ from the large-format printers').
+inline EpsonRun ParseEpsonRun(const std::string& bytes, const std::string& prologue = EpsonPrologue()) {
   EpsonRun run;
-  const std::string prologue = EpsonPrologue();
   if (bytes.compare(0, prologue.size(), prologue) != 0) {
     run.error = "the run does not begin with the prologue";
     return run;
