@@ -82,6 +82,25 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
   }
 }
 
+void DDX_CBItemData(CDataExchange* pDX, int id, int& value) {
+  DialogControl& combo = pDX->PrepareCtrl(id, ControlKind::ComboBox);
+  switch (pDX->m_mode) {
+    case CDataExchange::Mode::Describe:
+      combo.binding = ControlBinding::ItemData;
+      break;
+    case CDataExchange::Mode::Load:
+      combo.selection = kvx::ItemIndexForData(combo, value);
+      break;
+    case CDataExchange::Mode::Validate:
+      break;
+    case CDataExchange::Mode::Save:
+      if (combo.selection >= 0 && combo.selection < static_cast<int>(combo.itemData.size())) {
+        value = combo.itemData[static_cast<std::size_t>(combo.selection)];
+      }
+      break;
+  }
+}
+
 void DDX_Radio(CDataExchange* pDX, int id, int& value) {
   DialogControl& group = pDX->PrepareCtrl(id, ControlKind::RadioGroup);
   switch (pDX->m_mode) {

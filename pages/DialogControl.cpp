@@ -14,6 +14,12 @@ bool DialogControl::IsVisible() const {
   return std::any_of(buttons.begin(), buttons.end(), [](const RadioButtonState& b) { return b.visible; });
 }
 
+int ItemIndexForData(const DialogControl& combo, int value) {
+  const auto it = std::find(combo.itemData.begin(), combo.itemData.end(), value);
+  if (it != combo.itemData.end()) return static_cast<int>(it - combo.itemData.begin());
+  return combo.items.empty() ? -1 : 0;
+}
+
 CStringW ControlLabel(const std::vector<DialogControl>& controls, const DialogControl& control) {
   if (control.labelledBy == 0) {
     switch (control.kind) {

@@ -256,7 +256,31 @@ void COVUIPropertyPage::SetComboItems(int id, const std::vector<CStringW>& items
   DialogControl& combo = LocateOrThrow(id, &button);
   if (combo.kind != ControlKind::ComboBox) throw std::logic_error("control " + std::to_string(id) + " is not a combo box");
   combo.items = items;
+  combo.itemData.clear();
   combo.selection = -1;
+}
+
+void COVUIPropertyPage::SetComboItems(int id, const std::vector<CStringW>& items, const std::vector<int>& itemData) {
+  if (items.size() != itemData.size()) throw std::logic_error("combo box " + std::to_string(id) + ": one data per item");
+  SetComboItems(id, items);
+  int button = -1;
+  LocateOrThrow(id, &button).itemData = itemData;
+}
+
+void COVUIPropertyPage::SelectComboItemByData(int id, int value) {
+  int button = -1;
+  DialogControl& combo = LocateOrThrow(id, &button);
+  if (combo.kind != ControlKind::ComboBox) throw std::logic_error("control " + std::to_string(id) + " is not a combo box");
+  combo.selection = kvx::ItemIndexForData(combo, value);
+}
+
+int COVUIPropertyPage::GetSelectedItemData(int id, int fallback) const {
+  const DialogControl* combo = FindControl(id);
+  if (combo == nullptr || combo->kind != ControlKind::ComboBox) {
+    throw std::logic_error("dialog " + std::to_string(m_nDialogId) + " has no combo box " + std::to_string(id));
+  }
+  if (combo->selection < 0 || combo->selection >= static_cast<int>(combo->itemData.size())) return fallback;
+  return combo->itemData[static_cast<std::size_t>(combo->selection)];
 }
 
 void COVUIPropertyPage::CommitJournal(const kvx::ChangeJournal& lines, CStringW& journal) const {

@@ -176,6 +176,7 @@ PageInfo PageDriver::Describe(int index) const {
       for (const auto& button : row.buttons) row.items.push_back(button.label);
     } else {
       row.items = control.items;
+      row.itemData = control.itemData;
     }
     row.hasRange = control.hasRange;
     row.minimum = control.minimum;

@@ -9,6 +9,7 @@
 #include "JobFile.h"
 #include "Language.h"
 #include "TextWidth.h"
+#include "ToolPrompt.h"
 
 #include <kvxspooldata/pages/PageDriver.h>
 
@@ -66,6 +67,20 @@ FoundObject FindObject(JobFile& job, int wanted) {
   return found;
 }
 
+// A message box that a page shows while it is edited (a warning about a
+// setting): nobody is asked; the text is printed as a note and the first
+// button is the answer, as a user reading it would press OK.
+class NotePrompt : public kvx::IPrompt {
+ public:
+  int MessageBox(const CStringW& text, const CStringW&, UINT type) override {
+    const std::string message = Utf8(text);
+    notes.push_back(message);
+    std::cerr << "kvxspool: note: " << message << '\n';
+    return (type & 0x0F) == kvx::MB_YESNO ? kvx::IDYES : kvx::IDOK;
+  }
+  std::vector<std::string> notes;
+};
+
 std::string FormatNumber(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", value);
@@ -82,6 +97,7 @@ Json ControlToJson(const kvx::PageControlInfo& control) {
   Json items = Json::array();
   for (const CStringW& item : control.items) items.push_back(Utf8(item));
   entry["items"] = items;
+  if (!control.itemData.empty()) entry["item_data"] = control.itemData;
   entry["range"] = control.hasRange ? Json{{"min", control.minimum}, {"max", control.maximum}} : Json(nullptr);
   if (control.kind == kvx::ControlKind::Spin) {
     entry["buddy"] = control.buddy;
@@ -134,8 +150,10 @@ void PrintPages(const Json& pages) {
       if (!control["items"].empty()) {
         line += "  items:";
         const char* separator = " ";
-        for (const Json& item : control["items"]) {
-          line += separator + item.get<std::string>();
+        const bool withData = control.contains("item_data");
+        for (std::size_t i = 0; i < control["items"].size(); ++i) {
+          line += separator + control["items"][i].get<std::string>();
+          if (withData) line += " [" + std::to_string(control["item_data"][i].get<int>()) + "]";
           separator = " | ";
         }
       }
@@ -199,6 +217,8 @@ int RunSettings(SettingsOptions& options) {
   const std::string where = options.file + ": object " + std::to_string(options.object) + " (" + found.className + ")";
 
   const CStringW language = UseLanguage(options.language);
+  auto notePrompt = std::make_shared<NotePrompt>();
+  ScopedPrompt promptScope(notePrompt);
   CStringW error;
   std::unique_ptr<kvx::PageDriver> driver = kvx::PageDriver::Open(*found.object, language, &error);
   if (!driver) FailJob(where + ": the settings pages cannot be opened: " + Utf8(error));
@@ -228,6 +248,7 @@ int RunSettings(SettingsOptions& options) {
                  {"out", nullptr}};
 
   if (!options.ok) {
+    report["notes"] = notePrompt->notes;
     if (options.json) {
       std::cout << report.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     } else {
@@ -259,6 +280,7 @@ int RunSettings(SettingsOptions& options) {
   }
   report["applied"] = true;
   report["journal"] = Utf8(journal);
+  report["notes"] = notePrompt->notes;
 
   if (options.json) {
     std::cout << report.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
@@ -304,7 +326,7 @@ CommandSetup AddSettingsCommand(CLI::App& app) {
                       "With --ok: write a new job file, a copy of FILE with this object's record saved anew");
   AddLanguageOption(command, &options->language, "the pages");
   command->add_flag("--json", options->json,
-                    "Print one JSON object: file, object, class, section_offset, language, pages, applied, journal, out");
+                    "Print one JSON object: file, object, class, section_offset, language, pages, applied, journal, out, notes");
   return {command, [options] { return RunSettings(*options); }};
 }
 

@@ -20,6 +20,8 @@
 #include <kvxspooldata/platform/CString.h>
 #include <kvxspooldata/platform/WinTypes.h>
 
+#include <type_traits>
+
 class COVUIPropertyPage;
 
 namespace kvx {
@@ -68,6 +70,19 @@ class CDataExchange {
 };
 
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
+// A combo box whose items carry data (SetComboItems with data): showing
+// selects the item whose data is value, the first item when none is;
+// taking gives the selected item's data, and leaves value as it was when
+// nothing is selected (an empty list).
+void DDX_CBItemData(CDataExchange* pDX, int id, int& value);
+// The same for a field of an enumeration type.
+template <class Enum>
+  requires std::is_enum_v<Enum>
+void DDX_CBItemData(CDataExchange* pDX, int id, Enum& value) {
+  int number = static_cast<int>(value);
+  DDX_CBItemData(pDX, id, number);
+  value = static_cast<Enum>(number);
+}
 void DDX_Radio(CDataExchange* pDX, int id, int& value);
 void DDX_Check(CDataExchange* pDX, int id, int& value);
 // A whole number, optionally signed and surrounded by blanks; anything else

@@ -15,6 +15,7 @@ namespace kvx {
 enum class ControlBinding {
   None,    // not bound (texts, spins, or a control the page handles itself)
   Index,   // combo box by item index
+  ItemData,  // combo box by the data of its items (the item whose data is the value)
   Radio,   // radio group by button index
   Check,   // check box, 0 or 1
   Int,     // edit holding a whole number
@@ -36,6 +37,9 @@ struct DialogControl {
   int labelledBy = 0;
   int buddy = 0;
   std::vector<CStringW> items;
+  // Combo: the value each item stands for, one per item; empty when the
+  // items carry no data.
+  std::vector<int> itemData;
   std::vector<RadioButtonState> buttons;
 
   bool enabled = true;
@@ -67,6 +71,10 @@ struct DialogControl {
 // labels it, or a static's, group box's or check box's own text; without
 // mnemonics. Empty when there is none.
 CStringW ControlLabel(const std::vector<DialogControl>& controls, const DialogControl& control);
+
+// The item of a combo box whose data is value; the first item when none is;
+// -1 for an empty list.
+int ItemIndexForData(const DialogControl& combo, int value);
 
 // The controls of a dialog resource in their initial state: enabled,
 // visible, empty, nothing selected.

@@ -120,6 +120,16 @@ class COVUIPropertyPage {
   // resource then has none); nothing stays selected. Call it in
   // OnInitDialog before the base class shows the members.
   void SetComboItems(int id, const std::vector<CStringW>& items);
+  // The same with the value each item stands for (one per item), for
+  // DDX_CBItemData. It may be called at any time; the page then shows its
+  // value again (UpdateData(FALSE) or selecting by data).
+  void SetComboItems(int id, const std::vector<CStringW>& items, const std::vector<int>& itemData);
+  // Selects the item whose data is value, the first item when none is (none
+  // in an empty list).
+  void SelectComboItemByData(int id, int value);
+  // The data of the selected item, or fallback when nothing is selected or
+  // the items carry no data.
+  int GetSelectedItemData(int id, int fallback) const;
 
   // Writes this OK's journal lines into an object's journal in the page's
   // form.

@@ -43,6 +43,7 @@ struct PageControlInfo {
   bool enabled = true;
   bool visible = true;
   std::vector<CStringW> items;  // combo items or radio button labels
+  std::vector<int> itemData;    // combo: the value each item stands for (empty when the items carry none)
   std::vector<RadioButtonState> buttons;
   bool hasRange = false;
   double minimum = 0;
