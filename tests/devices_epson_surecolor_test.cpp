@@ -5,6 +5,7 @@
 #include <kvxspooldata/devices/epson/StrObEpsonScTx000.h>
 #include <kvxspooldata/devices/epson/StrObEpsonS40600.h>
 #include <kvxspooldata/platform/Host.h>
+#include <kvxspooldata/platform/StringTable.h>
 #include <kvxspooldata/spooldata/Record.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,12 @@
 #include "support/EpsonRun.h"
 #include "support/HostFakes.h"
 #include "support/RecordBytes.h"
+
+#ifdef KVX_TOOL_PATH
+#include <nlohmann/json.hpp>
+
+#include "support/ToolProcess.h"
+#endif
 
 namespace {
 
@@ -670,5 +677,112 @@ TEST(SureColorRaw, IdentificationTextsAreCutAtCharacters) {
     EXPECT_EQ(Hex(run.All("JX").front()), Hex(c.expected)) << Utf8(c.user);
   }
 }
+
+// --- through kvxspool ---------------------------------------------------------
+
+#ifdef KVX_TOOL_PATH
+
+// A job written by create from a hand-written document: objects shows it,
+// raw and a print to the virtual printer give its bytes with this machine's
+// identity (the tool's as much as ours), and settings edits it.
+class SureColorToolTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kDocument =
+      "<StrObEpsonDevData><PDX>14400</PDX><PDY>28800</PDY><MSH>2</MSH><MSV>2</MSV><JON>Banner \u00e9</JON>"
+      "<DevParms><DevParmsEpsonScTx000><MEM>2</MEM><MIN>128</MIN><BIM>0</BIM></DevParmsEpsonScTx000></DevParms>"
+      "</StrObEpsonDevData>";
+
+  void SetUp() override {
+    const nlohmann::json job = {
+        {"job_name", "surecolor"},
+        {"sections",
+         {{{"kind", 2},
+           {"objects", {{{"class", "CStrObEpsonScTx000"}, {"fields", {{"m_strDevData", kDocument}}}}}}}}}};
+    kvxtest::WriteFile(folder_.Path("job.json"), job.dump());
+    const kvxtest::ToolResult created = kvxtest::RunTool({"create", job_, "--from", folder_.Path("job.json")});
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+  }
+
+  // The object the document describes, made here.
+  static std::string ExpectedRaw(enmBlackInkMode blackInk) {
+    CStrObEpsonScTx000 object;
+    EXPECT_TRUE(object.ReadDocument(CStringW(kvx::Utf8ToWide(kDocument))));
+    object.m_Data.m_DevParms.m_eBlackInkMode = blackInk;
+    return kvx::test::RawBytes(object);
+  }
+
+  kvxtest::TempFolder folder_;
+  std::string job_ = folder_.Path("job.kvl");
+};
+
+TEST_F(SureColorToolTest, ObjectsRawAndPrintGiveTheDocumentAndItsBytes) {
+  const kvxtest::ToolResult objects = kvxtest::RunTool({"objects", job_, "--json"});
+  ASSERT_EQ(objects.exitCode, 0) << objects.err;
+  const nlohmann::json object = nlohmann::json::parse(objects.out)[0]["objects"][0];
+  EXPECT_EQ(object["class"], "CStrObEpsonScTx000");
+  EXPECT_EQ(object["version"], 1);
+  const std::string document = object["fields"][0]["value"].get<std::string>();
+  EXPECT_EQ(object["fields"][0]["name"], "m_strDevData");
+  EXPECT_NE(document.find("<MIN>128</MIN>"), std::string::npos) << document;
+  EXPECT_NE(document.find("<JON>Banner \xC3\xA9</JON>"), std::string::npos) << document;
+
+  const std::string expected = ExpectedRaw(BIM_PHOTO);
+  const std::vector<std::string> raw = kvxtest::ObjectRawHex(job_);
+  ASSERT_EQ(raw.size(), 1u);
+  EXPECT_EQ(raw[0], kvxtest::LowerHex(expected));
+  // The identification names this machine as its identity service does.
+  kvx::IIdentity& identity = kvx::Identity();
+  const std::string user = kvx::WideToUtf8(identity.UserName().view()).substr(0, 16);
+  const std::string computer = kvx::WideToUtf8(identity.ComputerName().view()).substr(0, 16);
+  const kvx::test::EpsonRun run = kvx::test::ParseEpsonRun(expected, SureColorPrologue());
+  ASSERT_FALSE(run.All("JX").empty());
+  const std::string jx = run.All("JX").front();
+  EXPECT_NE(jx.find(std::string(1, '\x0C') + static_cast<char>(user.size()) + user), std::string::npos);
+  EXPECT_NE(jx.find(std::string(1, '\x0D') + static_cast<char>(computer.size()) + computer), std::string::npos);
+  EXPECT_NE(jx.find(std::string("\x08\x09") + "Banner \xC3\xA9"), std::string::npos);
+  EXPECT_EQ(run.All("MI").front(), Bytes({0, 1, 128, 0xFF}));
+
+  kvxtest::WriteFile(folder_.Path("printer.json"), R"({"port": {"write": {"accept": 5000}}})");
+  const std::string transcript = folder_.Path("transcript.json");
+  const kvxtest::ToolResult printed =
+      kvxtest::RunTool({"print", job_, "--port", "sim:" + folder_.Path("printer.json"), "--transcript", transcript});
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  std::string written;
+  for (const nlohmann::json& entry : nlohmann::json::parse(kvxtest::ReadFile(transcript))) {
+    EXPECT_NE(entry["call"], "MessageBox");
+    if (entry["call"] == "Write") written += entry["hex"].get<std::string>();
+  }
+  EXPECT_EQ(written, kvxtest::LowerHex(expected));
+}
+
+TEST_F(SureColorToolTest, SettingsChangesTheDocumentAndTheBytes) {
+  const std::string edited = folder_.Path("edited.kvl");
+  const kvxtest::ToolResult result = kvxtest::RunTool(
+      {"settings", job_, "--object", "0", "--set", "Black Ink=Both (any medium)", "--ok", "--out", edited, "--json"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const nlohmann::json report = nlohmann::json::parse(result.out);
+  EXPECT_EQ(report["applied"], true);
+  ASSERT_EQ(report["notes"].size(), 1u);
+  EXPECT_EQ(report["notes"][0], kvx::WideToUtf8(kvx::LoadString(20843, L"en-US").view()));
+  EXPECT_NE(result.err.find("note: The usage of photo and matte black ink together"), std::string::npos) << result.err;
+  for (const nlohmann::json& control : report["pages"][0]["controls"]) {
+    if (control["id"] == 1411) {  // the black ink list
+      EXPECT_EQ(control["item_data"], (std::vector<int>{0, 1, 2, 3}));
+    }
+  }
+
+  const kvxtest::ToolResult objects = kvxtest::RunTool({"objects", edited, "--json"});
+  ASSERT_EQ(objects.exitCode, 0) << objects.err;
+  const std::string document =
+      nlohmann::json::parse(objects.out)[0]["objects"][0]["fields"][0]["value"].get<std::string>();
+  EXPECT_NE(document.find("<BIM>3</BIM>"), std::string::npos) << document;
+  EXPECT_NE(document.find("<MIN>128</MIN>"), std::string::npos) << document;
+  const std::vector<std::string> raw = kvxtest::ObjectRawHex(edited);
+  ASSERT_EQ(raw.size(), 1u);
+  EXPECT_EQ(raw[0], kvxtest::LowerHex(ExpectedRaw(BIM_BOTH_ANY)));
+  EXPECT_NE(raw[0].find(kvxtest::LowerHex(Remote("IK", {0, 0x71}))), std::string::npos);
+}
+
+#endif  // KVX_TOOL_PATH
 
 }  // namespace
