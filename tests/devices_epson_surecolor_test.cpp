@@ -394,11 +394,7 @@ kvx::test::EpsonRun SureColorRun(CStrObEpsonScTx000& object) {
   return run;
 }
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out += static_cast<char>(v);
-  return out;
-}
+std::string Bytes(std::initializer_list<int> values) { return kvx::test::Command("", values); }
 
 // The JX parameters for these texts (already cut).
 std::string Identification(const std::string& job, const std::string& user, const std::string& computer,

@@ -244,26 +244,24 @@ TEST_F(SureColorPageTest, OkAssignsTheCopyAndCancelChangesNothing) {
   object_.m_Data.m_strJournal = L"written by the job";
   object_.m_Data.m_nPaperWidth = 1234;
   const CStringW before = object_.Document();
+  auto edit = [&](kvx::PageDriver& driver) {
+    kvx::test::Set(driver, {{L"Print Direction", L"Unidirectional"},
+                            {L"Paper Feed", L"User defined"},
+                            {L"Feed Adjustment", L"0.25"},
+                            {L"Drying Time per Page", L"90"},
+                            {L"Cut Mode", L"Print Line"},
+                            {L"Borderless Cut", L"Double Cut"},
+                            {L"Move Head Full Media Width", L"On"}});
+  };
   {
     auto driver = OpenPages(object_);
-    kvx::test::Set(*driver, {{L"Print Direction", L"Unidirectional"},
-                             {L"Paper Feed", L"User defined"},
-                             {L"Feed Adjustment", L"0.25"},
-                             {L"Drying Time per Page", L"90"},
-                             {L"Cut Mode", L"Print Line"},
-                             {L"Move Head Full Media Width", L"On"}});
+    edit(*driver);
     driver->PressCancel();
   }
   EXPECT_EQ(object_.Document(), before);
 
   auto driver = OpenPages(object_);
-  kvx::test::Set(*driver, {{L"Print Direction", L"Unidirectional"},
-                           {L"Paper Feed", L"User defined"},
-                           {L"Feed Adjustment", L"0.25"},
-                           {L"Drying Time per Page", L"90"},
-                           {L"Cut Mode", L"Print Line"},
-                           {L"Borderless Cut", L"Double Cut"},
-                           {L"Move Head Full Media Width", L"On"}});
+  edit(*driver);
   kvx::test::PressOk(*driver);
   const CDevParmsDataScTx000& d = object_.m_Data.m_DevParms;
   EXPECT_EQ(d.m_eDirection, DIR_UNIDIRECTIONAL);

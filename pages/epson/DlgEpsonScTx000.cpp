@@ -31,14 +31,7 @@ BOOL CDlgEpsonScTx000::OnInitDialog() {
   FillOptionList(IDC_CUT_MODE, sc::CutModeItems());
   FillOptionList(IDC_BORDERLESS_CUT, sc::BorderlessCutItems());
   FillOptionList(IDC_MOVE_FULL_WIDTH, sc::MoveFullWidthItems());
-  const std::vector<sc::MediaListItem> media = sc::MediaList(m_Data.m_eMediaMode, m_Data.m_eBlackInkMode);
-  std::vector<CStringW> texts;
-  std::vector<int> values;
-  for (const sc::MediaListItem& item : media) {
-    texts.push_back(item.text);
-    values.push_back(item.value);
-  }
-  SetComboItems(IDC_MEDIA_LIST, texts, values);
+  FillMediaList();
   COVUIPropertyPage::OnInitDialog();
   UpdateControlStates();
   return TRUE;

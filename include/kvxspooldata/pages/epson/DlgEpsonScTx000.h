@@ -75,8 +75,9 @@ class CDlgEpsonScTx000 : public COVUIPropertyPage {
 
  private:
   void FillOptionList(int id, std::span<const kvx::surecolor::EnumItem> items);
-  // Fills the media list for the modes the page shows, keeping the chosen
-  // medium where the new list has it.
+  // Fills the media list for the modes the page shows (the stored ones
+  // before the lists are shown), keeping the chosen medium where the new
+  // list has it.
   void FillMediaList();
   void UpdateControlStates();
 
