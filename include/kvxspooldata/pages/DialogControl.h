@@ -68,6 +68,10 @@ struct DialogControl {
 // mnemonics. Empty when there is none.
 CStringW ControlLabel(const std::vector<DialogControl>& controls, const DialogControl& control);
 
+// The text of item index of a combo box, or of button index of a radio
+// group without its mnemonic, into *text; false when there is no such item.
+bool ChoiceText(const DialogControl& control, int index, CStringW* text);
+
 // The controls of a dialog resource in their initial state: enabled,
 // visible, empty, nothing selected.
 std::vector<DialogControl> MakeControls(const DialogResource& resource);
