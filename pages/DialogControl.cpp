@@ -37,6 +37,19 @@ CStringW ControlLabel(const std::vector<DialogControl>& controls, const DialogCo
   return CStringW();
 }
 
+bool ChoiceText(const DialogControl& control, int index, CStringW* text) {
+  if (index < 0) return false;
+  const auto at = static_cast<std::size_t>(index);
+  if (control.kind == ControlKind::RadioGroup) {
+    if (at >= control.buttons.size()) return false;
+    *text = StripMnemonic(control.buttons[at].label);
+    return true;
+  }
+  if (at >= control.items.size()) return false;
+  *text = control.items[at];
+  return true;
+}
+
 std::vector<DialogControl> MakeControls(const DialogResource& resource) {
   std::vector<DialogControl> controls;
   controls.reserve(resource.controls.size());

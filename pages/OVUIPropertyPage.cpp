@@ -141,6 +141,13 @@ const DialogControl* COVUIPropertyPage::FindControl(int id) const {
   return Locate(id, &button);
 }
 
+CStringW COVUIPropertyPage::ChoiceText(int id, int index) const {
+  const DialogControl* control = FindControl(id);
+  CStringW text;
+  if (control != nullptr && kvx::ChoiceText(*control, index, &text)) return text;
+  return ControlText(L"%d", index);
+}
+
 void COVUIPropertyPage::EnableControl(int id, BOOL enable) {
   int button = -1;
   DialogControl& control = LocateOrThrow(id, &button);

@@ -173,12 +173,8 @@ CStringW SettingBindings::ItemText(const std::vector<DialogControl>& texts, cons
                                    int id, int index) {
   for (const std::vector<DialogControl>* controls : {&texts, &live}) {
     const DialogControl* control = Find(*controls, id);
-    if (control == nullptr || index < 0) continue;
-    const auto at = static_cast<std::size_t>(index);
-    if (control->kind == ControlKind::RadioGroup && at < control->buttons.size()) {
-      return StripMnemonic(control->buttons[at].label);
-    }
-    if (at < control->items.size()) return control->items[at];
+    CStringW text;
+    if (control != nullptr && ChoiceText(*control, index, &text)) return text;
   }
   return Number(index);
 }

@@ -15,11 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "support/CommaLocale.h"
 #include "support/EpsonRun.h"
 #include "support/PageTestSupport.h"
 #include "support/RecordBytes.h"
@@ -225,21 +225,16 @@ TEST(EpsonF6000Page, JournalAccumulatesOverSeveralOKs) {
 // The page's numbers (edits, spin steps, journal) are written with a '.'
 // whatever the process locale.
 TEST(EpsonF6000Page, NumbersIgnoreTheProcessLocale) {
-  const char* previous = std::setlocale(LC_ALL, nullptr);
-  const std::string saved = previous ? previous : "C";
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no comma-decimal locale installed";
+  kvx::test::ScopedCommaDecimalLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << "no comma-decimal locale installed";
   CStrObEpsonF6000 f6000;
   f6000.m_nPaperFeedOffsetMode = 1;
   f6000.m_dPaperFeed = 1.5;
   auto driver = OpenPages(f6000);
-  const CStringW shown = Control(driver->Describe(0), Page::IDC_PAPER_FEED).value;
+  EXPECT_EQ(Control(driver->Describe(0), Page::IDC_PAPER_FEED).value, L"1.5");
   Set(*driver, {{L"Feed Offset", L"-0.25"}, {L"1081", L"-3"}});
-  const CStringW stepped = Control(driver->Describe(0), Page::IDC_FEED_OFFSET).value;
-  const bool accepted = driver->PressOK().accepted;
-  std::setlocale(LC_ALL, saved.c_str());
-  EXPECT_EQ(shown, L"1.5");
-  EXPECT_EQ(stepped, L"-0.03");
-  ASSERT_TRUE(accepted);
+  EXPECT_EQ(Control(driver->Describe(0), Page::IDC_FEED_OFFSET).value, L"-0.03");
+  ASSERT_TRUE(driver->PressOK().accepted);
   EXPECT_EQ(f6000.GetJournalString(), L"PrintData changed:\r\nFeed Offset -0.03\n");
 }
 

@@ -1,5 +1,6 @@
 #include "devices/epson/EpsonPortParts.h"
 
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/services/LogReporter.h>
 
@@ -9,8 +10,6 @@ namespace kvx::epson {
 namespace {
 
 const wchar_t kSourceFile[] = L"EpsonPortParts";
-
-bool Aborted(CAbortable* abort) { return abort != nullptr && abort->IsAborted(); }
 
 }  // namespace
 

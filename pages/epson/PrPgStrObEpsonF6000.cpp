@@ -5,15 +5,8 @@
 
 CPrPgStrObEpsonF6000::CPrPgStrObEpsonF6000(CStrObEpsonF6000* object)
     : CPrPgEpsonDeviceOptions(IDD, kvx::JournalForm::Accumulating, object->m_strJournal, 0.5) {
+  BindMediaSettings(*this, *object);
   kvx::SettingBindings& s = m_settings;
-  s.Combo(IDC_PRINT_DIRECTION, m_nPrintDirection, object->m_nPrintDirection);
-  s.Combo(IDC_MEDIA, m_nMediaMode, object->m_nMediaMode);
-  s.Combo(IDC_MEDIA_NUMBER, m_nMediaNumber, object->m_nMediaNumber);
-  s.Combo(IDC_PLATEN_GAP, m_nPlatenGap, object->m_nPlatenGap);
-  s.Combo(IDC_PAPER_FEED_MODE, m_nPaperFeedMode, object->m_nPaperFeedMode);
-  s.Edit(IDC_PAPER_FEED, m_dPaperFeed, object->m_dPaperFeed, -1.0, 1.53);
-  s.Combo(IDC_PAPER_SUCTION_MODE, m_nPaperSuctionMode, object->m_nPaperSuctionMode);
-  s.Edit(IDC_PAPER_SUCTION, m_nPaperSuction, object->m_nPaperSuction, 0, 168);
   s.Combo(IDC_PAPER_TENSION, m_nPaperTension, object->m_nPaperTension);
   s.Combo(IDC_PAPER_THICKNESS_MODE, m_nPaperThicknessMode, object->m_nPaperThicknessMode);
   s.Edit(IDC_PAPER_THICKNESS, m_dPaperThickness, object->m_dPaperThickness, 0.0, 0.5);

@@ -76,6 +76,10 @@ CStringW ControlLabel(const std::vector<DialogControl>& controls, const DialogCo
 // -1 for an empty list.
 int ItemIndexForData(const DialogControl& combo, int value);
 
+// The text of item index of a combo box, or of button index of a radio
+// group without its mnemonic, into *text; false when there is no such item.
+bool ChoiceText(const DialogControl& control, int index, CStringW* text);
+
 // The controls of a dialog resource in their initial state: enabled,
 // visible, empty, nothing selected.
 std::vector<DialogControl> MakeControls(const DialogResource& resource);

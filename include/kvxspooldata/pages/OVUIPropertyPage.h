@@ -63,6 +63,10 @@ class COVUIPropertyPage {
   const std::vector<kvx::DialogControl>& Controls() const { return m_controls; }
   // The control with this id; a radio button's id finds its group.
   const kvx::DialogControl* FindControl(int id) const;
+  // The text of item index of a combo box, or of button index of a radio
+  // group (its first button's id), as the page shows it; the number itself
+  // when there is no such item.
+  CStringW ChoiceText(int id, int index) const;
 
   // User input. Each changes one control as the user would and then sends
   // the page its change notification. Refused (false, reason in *error) for

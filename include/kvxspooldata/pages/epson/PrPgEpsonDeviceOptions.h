@@ -68,6 +68,13 @@ class CPrPgEpsonDeviceOptions : public COVUIPropertyPage {
   // Returns whether it is.
   BOOL EnableMediaSettings(std::initializer_list<int> userBlock);
 
+  // Binds the settings that open the F6000 and S30600 pages, in page
+  // order and with their ranges: print direction, media, predefined media
+  // number, platen gap, paper feed mode and adjustment, paper suction mode
+  // and suction. Page and Object name these members alike.
+  template <class Page, class Object>
+  void BindMediaSettings(Page& page, Object& object);
+
   kvx::SettingBindings m_settings;
 
  private:
@@ -81,3 +88,16 @@ class CPrPgEpsonDeviceOptions : public COVUIPropertyPage {
   CStringW& m_journal;
   double m_dMaximumThickness;
 };
+
+template <class Page, class Object>
+void CPrPgEpsonDeviceOptions::BindMediaSettings(Page& page, Object& object) {
+  kvx::SettingBindings& s = m_settings;
+  s.Combo(IDC_PRINT_DIRECTION, page.m_nPrintDirection, object.m_nPrintDirection);
+  s.Combo(IDC_MEDIA, page.m_nMediaMode, object.m_nMediaMode);
+  s.Combo(IDC_MEDIA_NUMBER, page.m_nMediaNumber, object.m_nMediaNumber);
+  s.Combo(IDC_PLATEN_GAP, page.m_nPlatenGap, object.m_nPlatenGap);
+  s.Combo(IDC_PAPER_FEED_MODE, page.m_nPaperFeedMode, object.m_nPaperFeedMode);
+  s.Edit(IDC_PAPER_FEED, page.m_dPaperFeed, object.m_dPaperFeed, -1.0, 1.53);
+  s.Combo(IDC_PAPER_SUCTION_MODE, page.m_nPaperSuctionMode, object.m_nPaperSuctionMode);
+  s.Edit(IDC_PAPER_SUCTION, page.m_nPaperSuction, object.m_nPaperSuction, 0, 168);
+}
