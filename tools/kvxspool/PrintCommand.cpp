@@ -50,6 +50,10 @@ class IgnoredSignal {
   struct sigaction previous_{};
 };
 
+// The virtual time a user takes to answer a prompt of the virtual printer:
+// a dialogue that asks again and again still reaches the time limit.
+constexpr std::uint64_t kPromptAnswerMilliseconds = 1000;
+
 std::optional<PromptAnswer> ParseAnswer(const std::string& answer) {
   if (answer.empty()) return std::nullopt;
   return answer == "ok" ? PromptAnswer::Ok : PromptAnswer::Cancel;
@@ -85,21 +89,29 @@ int RunPrint(const PrintOptions& options) {
   port->SetListeners([&progress](const std::string& text) { progress.SetStatus(text); },
                      [note](const std::string& text) { note("kvxspool: " + text); });
 
-  // The virtual printer's waits pass in virtual time, each one recorded;
-  // past its time limit the job is aborted, as an operator would.
+  auto toolPrompt = std::make_shared<ToolPrompt>(ParseAnswer(options.answer), sim ? &sim->Prompts() : nullptr,
+                                                 sim ? &sim->Record() : nullptr, note);
+  // The virtual printer's waits pass in virtual time, each one recorded,
+  // and so does the time a user takes to answer a prompt; past its time
+  // limit the job is aborted, as an operator would.
   if (sim) {
     std::uint64_t limit = sim->TimeLimitMilliseconds();
     VirtualClock* virtualClock = sim->Clock().get();
     Transcript* transcript = &sim->Record();
-    virtualClock->SetSleepListener([virtualClock, transcript, limit, &abort](DWORD milliseconds) {
-      transcript->Add(Json{{"call", "Sleep"}, {"ms", milliseconds}});
+    auto checkLimit = [virtualClock, limit, &abort] {
       if (virtualClock->NowMillisecondsConst() > limit) {
         abort.Abort("the virtual printer's time limit of " + std::to_string(limit) + " ms was reached");
       }
+    };
+    virtualClock->SetSleepListener([transcript, checkLimit](DWORD milliseconds) {
+      transcript->Add(Json{{"call", "Sleep"}, {"ms", milliseconds}});
+      checkLimit();
+    });
+    toolPrompt->SetAfterAnswer([virtualClock, checkLimit] {
+      virtualClock->Advance(kPromptAnswerMilliseconds);
+      checkLimit();
     });
   }
-  auto toolPrompt = std::make_shared<ToolPrompt>(ParseAnswer(options.answer), sim ? &sim->Prompts() : nullptr,
-                                                 sim ? &sim->Record() : nullptr, note);
   ScopedPrompt prompt(toolPrompt);
   toolPrompt->SetFallback(prompt.Previous());
 
