@@ -42,9 +42,11 @@ const char kJob[] = R"({"sections": [
   {"kind": 2, "data": {"hex": "aa"}}]})";
 
 std::string JobDescription(int latexCheck) {
-  std::string job = kJob;
-  job.replace(job.find("LATEX_CHECK"), 11, std::to_string(latexCheck));
-  return job;
+  const std::string job = kJob;
+  const std::string placeholder = "LATEX_CHECK";
+  const std::size_t at = job.find(placeholder);
+  if (at == std::string::npos) return job;
+  return job.substr(0, at) + std::to_string(latexCheck) + job.substr(at + placeholder.size());
 }
 
 std::vector<std::string> Calls(const json& transcript) {
@@ -229,6 +231,22 @@ TEST_F(ToolHPTest, ACancelledCheckExitsWithItsReason) {
   EXPECT_EQ(last["job_checked"], false);
   EXPECT_EQ(transcript[transcript.size() - 2],
             (json{{"call", "SetJobInfo"}, {"text1", ""}, {"text2", ""}, {"text3", ""}}));
+}
+
+TEST_F(ToolHPTest, MessagesAreInTheChosenLanguage) {
+  json transcript;
+  ToolResult result = Print(R"({"sensor": {"GetPrinterState": 8, "GetLoadedMediaId": "M-2", "GetMediaName": "Canvas"},
+                                "prompts": ["cancel"]})",
+                            &transcript, {"--language", "de-DE"});
+  EXPECT_EQ(result.exitCode, 1);
+  const std::vector<json> prompts = Entries(transcript, "MessageBox");
+  ASSERT_EQ(prompts.size(), 1u);
+  const std::string text = prompts[0]["text"];
+  EXPECT_EQ(text.rfind("Das im Drucker eingelegte Medium unterscheidet sich", 0), 0u) << text;
+  EXPECT_NE(text.find(": Vinyl\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(": Canvas\n"), std::string::npos) << text;
+  EXPECT_EQ(transcript.back()["abort_reason"], text);
+  EXPECT_NE(result.err.find("Das im Drucker eingelegte Medium"), std::string::npos) << result.err;
 }
 
 TEST_F(ToolHPTest, ASensorOfTheWrongClassStopsTheJob) {

@@ -4,6 +4,7 @@
 #include "Command.h"
 #include "FilePort.h"
 #include "JobAbort.h"
+#include "Language.h"
 #include "OutputStage.h"
 #include "PortUri.h"
 #include "Progress.h"
@@ -17,6 +18,8 @@
 #include <csignal>
 
 #include <iostream>
+#include <memory>
+#include <optional>
 
 namespace kvxspool {
 
@@ -27,6 +30,7 @@ struct PrintOptions {
   std::string port;
   std::string transcript;
   std::string answer;
+  std::string language;  // empty: the locale's
   double timeout = 0;
   bool quiet = false;
   PortSettings settings;
@@ -64,6 +68,9 @@ int RunPrint(const PrintOptions& options) {
   if (!options.transcript.empty() && uri.kind != PortUri::Kind::Sim) {
     FailUsage("--transcript needs the virtual printer (--port sim:CONFIG.json)");
   }
+  // The objects' message boxes take their texts from the string table in
+  // this language.
+  UseLanguage(options.language);
 
   Progress progress(!options.quiet && ::isatty(STDERR_FILENO) != 0);
   auto note = [&progress](const std::string& text) { progress.Note(text); };
@@ -93,23 +100,33 @@ int RunPrint(const PrintOptions& options) {
                                                  sim ? &sim->Record() : nullptr, note);
   // The virtual printer's waits pass in virtual time, each one recorded,
   // and so does the time a user takes to answer a prompt; past its time
-  // limit the job is aborted, as an operator would.
+  // limit the job is aborted, as an operator would. A config may also abort
+  // the job at a given virtual time (0: before the first call).
   if (sim) {
     std::uint64_t limit = sim->TimeLimitMilliseconds();
     VirtualClock* virtualClock = sim->Clock().get();
     Transcript* transcript = &sim->Record();
-    auto checkLimit = [virtualClock, limit, &abort] {
+    auto scriptedAbort = std::make_shared<std::optional<std::uint64_t>>(sim->AbortAtMilliseconds());
+    auto abortWhenDue = [virtualClock, transcript, scriptedAbort, &abort] {
+      if (!*scriptedAbort || virtualClock->NowMillisecondsConst() < **scriptedAbort) return;
+      transcript->Add(Json{{"call", "Abort"}, {"ms", **scriptedAbort}});
+      abort.Abort("the virtual printer's abort at " + std::to_string(**scriptedAbort) + " ms (abort_at_ms)");
+      scriptedAbort->reset();
+    };
+    abortWhenDue();
+    auto timePassed = [virtualClock, limit, abortWhenDue, &abort] {
+      abortWhenDue();
       if (virtualClock->NowMillisecondsConst() > limit) {
         abort.Abort("the virtual printer's time limit of " + std::to_string(limit) + " ms was reached");
       }
     };
-    virtualClock->SetSleepListener([transcript, checkLimit](DWORD milliseconds) {
+    virtualClock->SetSleepListener([transcript, timePassed](DWORD milliseconds) {
       transcript->Add(Json{{"call", "Sleep"}, {"ms", milliseconds}});
-      checkLimit();
+      timePassed();
     });
-    toolPrompt->SetAfterAnswer([virtualClock, checkLimit] {
+    toolPrompt->SetAfterAnswer([virtualClock, timePassed] {
       virtualClock->Advance(kPromptAnswerMilliseconds);
-      checkLimit();
+      timePassed();
     });
   }
   ScopedPrompt prompt(toolPrompt);
@@ -163,6 +180,7 @@ CommandSetup AddPrintCommand(CLI::App& app) {
   command->add_option("--copies", options->settings.copies, "Copies the port reports (file and tcp; default 1)")
       ->check(CLI::Range(0, 100000));
   command->add_option("--port-mode", options->settings.mode, "The port mode the port reports (file and tcp; default 0)");
+  AddLanguageOption(command, &options->language, "the message boxes");
   command->add_flag("--quiet", options->quiet, "No progress line, even on a terminal");
   return {command, [options] { return RunPrint(*options); }};
 }

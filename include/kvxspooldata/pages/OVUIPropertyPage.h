@@ -95,6 +95,10 @@ class COVUIPropertyPage {
   // A check box's state, or whether a radio button is the checked one.
   BOOL IsDlgButtonChecked(int id) const;
   void SetSpinRange(int id, int lower, int upper);
+  // Replaces a combo box's items with a list that depends on the data (its
+  // resource then has none); nothing stays selected. Call it in
+  // OnInitDialog before the base class shows the members.
+  void SetComboItems(int id, const std::vector<CStringW>& items);
 
   // Writes this OK's journal lines into an object's journal in the page's
   // form.
