@@ -302,25 +302,18 @@ TEST(HPRecord, AnOlderRecordShowsNoChecksAndTheFieldsItLacksAreEmpty) {
 TEST(HPRecord, NewerVersionsAreRejected) {
   struct Case {
     std::unique_ptr<CStrOb> object;
-    const char* className;
     int storedVersion;
     const wchar_t* function;
   };
   Case cases[] = {
-      {std::make_unique<CStrObHP1>(), "CStrObHP1", 11, L"CStrObHP1::Load#"},
-      {std::make_unique<CStrObHPMarcoPolo>(), "CStrObHPMarcoPolo", 11, L"CStrObHP1::Load#"},
-      {std::make_unique<CStrObHPJaguar>(), "CStrObHPJaguar", 5, L"CStrObHPJaguar::Load#"},
-      {std::make_unique<CStrObHPLatex>(), "CStrObHPLatex", 2, L"CStrObHPLatex::Load#"},
+      {std::make_unique<CStrObHP1>(), 11, L"CStrObHP1::Load"},
+      {std::make_unique<CStrObHPMarcoPolo>(), 11, L"CStrObHP1::Load"},
+      {std::make_unique<CStrObHPJaguar>(), 5, L"CStrObHPJaguar::Load"},
+      {std::make_unique<CStrObHPLatex>(), 2, L"CStrObHPLatex::Load"},
   };
   for (Case& c : cases) {
     ScopedLogCapture log;
-    try {
-      LoadFromBytes(*c.object, Text(c.className) + Int32(c.storedVersion) + std::string(64, '\0'));
-      ADD_FAILURE() << c.className << " loaded a newer version";
-    } catch (const CStringW& message) {
-      EXPECT_NE(message.Find(c.function), -1) << c.className;
-      EXPECT_NE(message.Find(L"actual is " + CStringW(std::to_wstring(c.storedVersion).c_str())), -1);
-    }
+    EXPECT_EQ(kvx::test::NewerVersionProblem(*c.object, c.storedVersion, c.function), "");
   }
 }
 
@@ -351,11 +344,39 @@ TEST(HPMessageText, FillsEachPercentSOnceWhateverTheCount) {
   }
 }
 
+// --- Status dialogues ---------------------------------------------------------------
+
+// The messages shown: text and type.
+using Messages = std::vector<std::pair<CStringW, UINT>>;
+
+// A status object with a scripted sensor, prompt and clock.
+template <class Object, class Sensor>
+struct DialogueSetup {
+  int Run(CAbortable* abort = nullptr) { return object.DoStatusSensorCommunication(&sensor, nullptr, abort); }
+
+  // The messages shown so far; each has the application's title.
+  Messages Shown() {
+    Messages shown;
+    for (const auto& prompt : host.prompt().shown) {
+      EXPECT_EQ(prompt.caption, kvx::Identity().ApplicationName());
+      shown.emplace_back(prompt.text, prompt.type);
+    }
+    return shown;
+  }
+
+  ScopedHostFakes host;
+  Object object;
+  Sensor sensor;
+};
+
+constexpr UINT kOkCancel = kvx::MB_OKCANCEL;
+
 // --- HP1 -------------------------------------------------------------------------
 
 // An HP1 with every check on and a sensor on which all of them pass.
-struct HP1Setup {
+struct HP1Setup : DialogueSetup<CStrObHP1, FakeUnilibSensor> {
   HP1Setup() {
+    CStrObHP1& hp = object;
     hp.m_strJobInfo1 = L"info 1";
     hp.m_strJobInfo2 = L"info 2";
     hp.m_strJobInfo3 = L"info 3";
@@ -386,11 +407,6 @@ struct HP1Setup {
     sensor.loadedMediaId = {L"M-1"};
   }
 
-  int Run() { return hp.DoStatusSensorCommunication(&sensor, nullptr, nullptr); }
-
-  ScopedHostFakes host;
-  CStrObHP1 hp;
-  FakeUnilibSensor sensor;
 };
 
 TEST(HP1Dialogue, ChecksEverythingAndTellsTheSensorTheJob) {
@@ -411,7 +427,7 @@ TEST(HP1Dialogue, ChecksEverythingAndTellsTheSensorTheJob) {
   EXPECT_EQ(s.sensor.Arguments("SetCureTemp")[0], (Arguments{"110"}));
   EXPECT_EQ(s.sensor.Arguments("SetVacuum")[0], (Arguments{"2"}));
   EXPECT_TRUE(s.sensor.m_bJobChecked);
-  EXPECT_TRUE(s.hp.GetAbortReason().IsEmpty());
+  EXPECT_TRUE(s.object.GetAbortReason().IsEmpty());
 }
 
 TEST(HP1Dialogue, PrinterKindsDecideWhatIsChecked) {
@@ -495,7 +511,7 @@ TEST(HP1Dialogue, EveryCancelDropsTheJobWithItsAbortReason) {
        Filled(20799, {L"Vinyl", L"Canvas"}), Filled(20799, {L"Vinyl", L"Canvas"})},
       {"media differs, reduced variant",
        [](HP1Setup& s) {
-         s.hp.m_bReducedVariant = 1;
+         s.object.m_bReducedVariant = 1;
          s.sensor.loadedMediaId = {L"M-2"};
          s.sensor.mediaName = {L"Canvas"};
        },
@@ -503,10 +519,10 @@ TEST(HP1Dialogue, EveryCancelDropsTheJobWithItsAbortReason) {
       {"transfer paper differs by id",
        [](HP1Setup& s) {
          s.sensor.printerState = {22};
-         s.hp.m_bTransferPaperCheckOff = 0;
-         s.hp.m_bTransferPaperById = 1;
-         s.hp.m_strTransferPaperId = L"T-1";
-         s.hp.m_strTransferPaperName = L"Job paper";
+         s.object.m_bTransferPaperCheckOff = 0;
+         s.object.m_bTransferPaperById = 1;
+         s.object.m_strTransferPaperId = L"T-1";
+         s.object.m_strTransferPaperName = L"Job paper";
          s.sensor.transferPaperId = {L"T-2"};
          s.sensor.transferPaperName = {L"Loaded paper"};
        },
@@ -514,10 +530,10 @@ TEST(HP1Dialogue, EveryCancelDropsTheJobWithItsAbortReason) {
       {"transfer paper differs by type",
        [](HP1Setup& s) {
          s.sensor.printerState = {22};
-         s.hp.m_bTransferPaperCheckOff = 0;
-         s.hp.m_strTransferPaperId = L"T-1";
-         s.hp.m_strTransferPaperType = L"Heavy";
-         s.hp.m_strTransferPaperName = L"Job paper";
+         s.object.m_bTransferPaperCheckOff = 0;
+         s.object.m_strTransferPaperId = L"T-1";
+         s.object.m_strTransferPaperType = L"Heavy";
+         s.object.m_strTransferPaperName = L"Job paper";
          s.sensor.transferPaperId = {L"T-1"};
          s.sensor.transferPaperType = {L"Light"};
          s.sensor.transferPaperName = {L"Loaded paper"};
@@ -534,18 +550,15 @@ TEST(HP1Dialogue, EveryCancelDropsTheJobWithItsAbortReason) {
       c.arrange(s);
       s.host.prompt().answers = {answer};
       const int result = s.Run();
-      ASSERT_EQ(s.host.prompt().shown.size(), 1u) << c.what;
-      EXPECT_EQ(s.host.prompt().shown[0].text, c.shown) << c.what;
-      EXPECT_EQ(s.host.prompt().shown[0].caption, kvx::Identity().ApplicationName()) << c.what;
-      EXPECT_EQ(s.host.prompt().shown[0].type, static_cast<UINT>(kvx::MB_OKCANCEL)) << c.what;
+      EXPECT_EQ(s.Shown(), (Messages{{c.shown, kOkCancel}})) << c.what;
       if (answer == kvx::IDOK) {
         EXPECT_EQ(result, 1) << c.what;
-        EXPECT_TRUE(s.hp.GetAbortReason().IsEmpty()) << c.what;
+        EXPECT_TRUE(s.object.GetAbortReason().IsEmpty()) << c.what;
         EXPECT_TRUE(s.sensor.m_bJobChecked) << c.what;
         continue;
       }
       EXPECT_EQ(result, 0) << c.what;
-      EXPECT_EQ(s.hp.GetAbortReason(), c.reason) << c.what;
+      EXPECT_EQ(s.object.GetAbortReason(), c.reason) << c.what;
       EXPECT_FALSE(s.sensor.m_bJobChecked) << c.what;
       EXPECT_EQ(s.sensor.CallNames().back(), "SetJobInfo") << c.what;
       EXPECT_EQ(s.sensor.Arguments("SetJobInfo").back(), (Arguments{"", "", ""})) << c.what;
@@ -564,46 +577,46 @@ TEST(HP1Dialogue, ChecksThatHaveNothingToCompareStaySilent) {
       {"printer ink system value empty", [](HP1Setup& s) { s.sensor.inkSystem = {{1, L"", L"8 colours"}}; }},
       {"job ink system value empty",
        [](HP1Setup& s) {
-         s.hp.m_strInkSystem2.Empty();
+         s.object.m_strInkSystem2.Empty();
          s.sensor.inkSystem = {{1, L"X", L"Y"}};
        }},
       {"ink system check off",
        [](HP1Setup& s) {
-         s.hp.m_bInkSystemCheck = 0;
+         s.object.m_bInkSystemCheck = 0;
          s.sensor.inkSystem = {{1, L"X", L"Y"}};
        }},
       {"ink amount check off",
        [](HP1Setup& s) {
-         s.hp.m_bInkAmountCheck = 0;
+         s.object.m_bInkAmountCheck = 0;
          s.sensor.ink = {{0, {L"Cyan"}, {1}}};
        }},
       {"loaded media id empty", [](HP1Setup& s) { s.sensor.loadedMediaId = {L""}; }},
       {"job media id empty",
        [](HP1Setup& s) {
-         s.hp.m_strMediaId.Empty();
+         s.object.m_strMediaId.Empty();
          s.sensor.loadedMediaId = {L"M-2"};
        }},
       {"media check off",
        [](HP1Setup& s) {
-         s.hp.m_bMediaCheck = 0;
+         s.object.m_bMediaCheck = 0;
          s.sensor.loadedMediaId = {L"M-2"};
        }},
       {"transfer paper check on kind 22 with an empty job id: media ids not compared",
        [](HP1Setup& s) {
          s.sensor.printerState = {22};
-         s.hp.m_bTransferPaperCheckOff = 0;
+         s.object.m_bTransferPaperCheckOff = 0;
          s.sensor.transferPaperId = {L"T-2"};
          s.sensor.loadedMediaId = {L"M-2"};
        }},
       {"transfer paper check on kind 22 with an empty loaded id",
        [](HP1Setup& s) {
          s.sensor.printerState = {22};
-         s.hp.m_bTransferPaperCheckOff = 0;
-         s.hp.m_strTransferPaperId = L"T-1";
+         s.object.m_bTransferPaperCheckOff = 0;
+         s.object.m_strTransferPaperId = L"T-1";
          s.sensor.loadedMediaId = {L"M-2"};
        }},
       {"full bleed check off", [](HP1Setup& s) {
-         s.hp.m_bFullBleedCheck = 0;
+         s.object.m_bFullBleedCheck = 0;
          s.sensor.inkCollectorPresent = {0};
        }},
   };
@@ -617,13 +630,13 @@ TEST(HP1Dialogue, ChecksThatHaveNothingToCompareStaySilent) {
   // With the transfer-paper check on kind 22, the media ids are never asked.
   HP1Setup s;
   s.sensor.printerState = {22};
-  s.hp.m_bTransferPaperCheckOff = 0;
+  s.object.m_bTransferPaperCheckOff = 0;
   EXPECT_EQ(s.Run(), 1);
   EXPECT_EQ(s.sensor.Calls("GetLoadedMediaId"), 0);
   EXPECT_EQ(s.sensor.Calls("GetLoadedTransferPaperId"), 1);
   // On another kind the transfer paper is not looked at.
   HP1Setup other;
-  other.hp.m_bTransferPaperCheckOff = 0;
+  other.object.m_bTransferPaperCheckOff = 0;
   EXPECT_EQ(other.Run(), 1);
   EXPECT_EQ(other.sensor.Calls("GetLoadedTransferPaperId"), 0);
   EXPECT_EQ(other.sensor.Calls("GetLoadedMediaId"), 1);
@@ -631,7 +644,7 @@ TEST(HP1Dialogue, ChecksThatHaveNothingToCompareStaySilent) {
 
 TEST(HP1Dialogue, TheReducedVariantSendsNoAdvanceFactorAndPreparesNothing) {
   HP1Setup s;
-  s.hp.m_bReducedVariant = 1;
+  s.object.m_bReducedVariant = 1;
   EXPECT_EQ(s.Run(), 1);
   EXPECT_EQ(s.sensor.Calls("SetAdvanceFactor"), 0);
   EXPECT_EQ(s.sensor.Calls("DoPrepareForPrint"), 0);
@@ -678,8 +691,9 @@ TEST(HP1Dialogue, MarcoPoloRunsTheSameDialogue) {
 // --- Jaguar ----------------------------------------------------------------------
 
 // A Jaguar with every check on and a sensor on which all of them pass.
-struct JaguarSetup {
+struct JaguarSetup : DialogueSetup<CStrObHPJaguar, FakeJaguarSensor> {
   JaguarSetup() {
+    CStrObHPJaguar& jaguar = object;
     jaguar.m_strJobUUID = L"uuid-1";
     jaguar.m_strMediaSource = L"Roll 2";
     jaguar.m_bMediaCheck = 1;
@@ -695,11 +709,6 @@ struct JaguarSetup {
     sensor.inputDevices = {{{L"M-1", {L"Ready"}}}};
   }
 
-  int Run(CAbortable* abort = nullptr) { return jaguar.DoStatusSensorCommunication(&sensor, nullptr, abort); }
-
-  ScopedHostFakes host;
-  CStrObHPJaguar jaguar;
-  FakeJaguarSensor sensor;
 };
 
 TEST(JaguarDialogue, EqualMediaWithEnoughLengthShowsNothing) {
@@ -731,7 +740,6 @@ TEST(JaguarDialogue, ASensorOfAnotherClassStopsTheJob) {
 }
 
 TEST(JaguarDialogue, EveryStopHasItsAbortReason) {
-  const UINT okCancel = kvx::MB_OKCANCEL;
   const UINT okOnly = kvx::MB_OK | kvx::MB_ICONEXCLAMATION;
   const UINT retryCancel = kvx::MB_RETRYCANCEL | kvx::MB_ICONEXCLAMATION;
   struct Case {
@@ -742,31 +750,31 @@ TEST(JaguarDialogue, EveryStopHasItsAbortReason) {
     bool okGoesOn;
   };
   const Case cases[] = {
-      {"media too short", [](JaguarSetup& s) { s.sensor.remainingMediaLength = {999}; }, English(20858), okCancel,
+      {"media too short", [](JaguarSetup& s) { s.sensor.remainingMediaLength = {999}; }, English(20858), kOkCancel,
        true},
       {"media differs",
        [](JaguarSetup& s) {
          s.sensor.loadedMediaId = {L"M-2"};
          s.sensor.mediaName = {L"Canvas"};
        },
-       Filled(20799, {L"Photo satin", L"Canvas"}), okCancel, true},
+       Filled(20799, {L"Photo satin", L"Canvas"}), kOkCancel, true},
       {"media differs with the vertical cutter",
        [](JaguarSetup& s) {
-         s.jaguar.m_bVerticalCutter = 1;
+         s.object.m_bVerticalCutter = 1;
          s.sensor.loadedMediaId = {L"M-2"};
          s.sensor.mediaName = {L"Canvas"};
        },
-       Filled(20859, {L"Photo satin", L"Canvas"}), okCancel, true},
+       Filled(20859, {L"Photo satin", L"Canvas"}), kOkCancel, true},
       {"printer not ready", [](JaguarSetup& s) { s.sensor.existence = {{1, 1, 1}}; }, English(20869), retryCancel,
        false},
       {"media gone", [](JaguarSetup& s) { s.sensor.existence = {{0, 0, 0}}; }, Filled(20866, {L"Photo satin"}),
        okOnly, false},
       {"print mode gone", [](JaguarSetup& s) { s.sensor.existence = {{1, 0, 0}}; }, Filled(20867, {L"Best"}),
        okOnly, false},
-      {"no ICC profile", [](JaguarSetup& s) { s.jaguar.m_bIccCheckOff = 0; }, English(20868), okCancel, true},
+      {"no ICC profile", [](JaguarSetup& s) { s.object.m_bIccCheckOff = 0; }, English(20868), kOkCancel, true},
       {"almost out of media, in any case",
        [](JaguarSetup& s) { s.sensor.inputDevices = {{{L"M-1", {L"Ready", L"ALMOST out of MEDIA"}}}}; },
-       English(20871), okCancel, true},
+       English(20871), kOkCancel, true},
   };
   for (const Case& c : cases) {
     for (int answer : {kvx::IDCANCEL, kvx::IDOK}) {
@@ -774,16 +782,13 @@ TEST(JaguarDialogue, EveryStopHasItsAbortReason) {
       c.arrange(s);
       s.host.prompt().answers = {answer};
       const int result = s.Run();
-      ASSERT_EQ(s.host.prompt().shown.size(), 1u) << c.what;
-      EXPECT_EQ(s.host.prompt().shown[0].text, c.shown) << c.what;
-      EXPECT_EQ(s.host.prompt().shown[0].caption, kvx::Identity().ApplicationName()) << c.what;
-      EXPECT_EQ(s.host.prompt().shown[0].type, c.type) << c.what;
+      EXPECT_EQ(s.Shown(), (Messages{{c.shown, c.type}})) << c.what;
       if (answer == kvx::IDOK && c.okGoesOn) {
         EXPECT_EQ(result, 1) << c.what;
-        EXPECT_TRUE(s.jaguar.GetAbortReason().IsEmpty()) << c.what;
+        EXPECT_TRUE(s.object.GetAbortReason().IsEmpty()) << c.what;
       } else {
         EXPECT_EQ(result, 0) << c.what << " " << answer;
-        EXPECT_EQ(s.jaguar.GetAbortReason(), c.shown) << c.what << " " << answer;
+        EXPECT_EQ(s.object.GetAbortReason(), c.shown) << c.what << " " << answer;
       }
     }
   }
@@ -804,7 +809,7 @@ TEST(JaguarDialogue, RetryAsksThePrinterAgainUntilItIsReady) {
   gone.sensor.existence = {{1, 1, 1}, {0, 1, 0}};
   gone.host.prompt().answers = {kvx::IDRETRY, kvx::IDOK};
   EXPECT_EQ(gone.Run(), 0);
-  EXPECT_EQ(gone.jaguar.GetAbortReason(), Filled(20866, {L"Photo satin"}));
+  EXPECT_EQ(gone.object.GetAbortReason(), Filled(20866, {L"Photo satin"}));
 }
 
 TEST(JaguarDialogue, OnlyRetryRepeatsAndAnAbortEndsTheRetries) {
@@ -815,7 +820,7 @@ TEST(JaguarDialogue, OnlyRetryRepeatsAndAnAbortEndsTheRetries) {
     s.host.prompt().answers = {answer};
     EXPECT_EQ(s.Run(), 0) << answer;
     EXPECT_EQ(s.sensor.Calls("CheckMediaAndPrintModeExist"), 1) << answer;
-    EXPECT_EQ(s.jaguar.GetAbortReason(), English(20869)) << answer;
+    EXPECT_EQ(s.object.GetAbortReason(), English(20869)) << answer;
   }
   // The job is aborted while the user retries against a printer that never
   // gets ready.
@@ -826,7 +831,7 @@ TEST(JaguarDialogue, OnlyRetryRepeatsAndAnAbortEndsTheRetries) {
   EXPECT_EQ(s.Run(&abort), 0);
   EXPECT_EQ(abort.polls, 3);
   EXPECT_EQ(s.sensor.Calls("CheckMediaAndPrintModeExist"), 3);
-  EXPECT_EQ(s.jaguar.GetAbortReason(), English(20869));
+  EXPECT_EQ(s.object.GetAbortReason(), English(20869));
   EXPECT_EQ(s.sensor.Calls("GetMediaSourceTable"), 0);
 }
 
@@ -838,18 +843,18 @@ TEST(JaguarDialogue, ChecksThatHaveNothingToCompareStaySilent) {
   const Case cases[] = {
       {"media check off",
        [](JaguarSetup& s) {
-         s.jaguar.m_bMediaCheck = 0;
+         s.object.m_bMediaCheck = 0;
          s.sensor.loadedMediaId = {L"M-2"};
        }},
       {"loaded media id empty", [](JaguarSetup& s) { s.sensor.loadedMediaId = {L""}; }},
       {"job media id empty, too short",
        [](JaguarSetup& s) {
-         s.jaguar.m_strMediaId.Empty();
+         s.object.m_strMediaId.Empty();
          s.sensor.remainingMediaLength = {0};
        }},
       {"existence check off: whatever the printer would say",
        [](JaguarSetup& s) {
-         s.jaguar.m_bExistenceCheck = 0;
+         s.object.m_bExistenceCheck = 0;
          s.sensor.existence = {{0, 0, 1}};
        }},
       {"almost out of media on another source",
@@ -882,8 +887,9 @@ TEST(JaguarDialogue, ChecksThatHaveNothingToCompareStaySilent) {
 
 // --- Latex -------------------------------------------------------------------------
 
-struct LatexSetup {
+struct LatexSetup : DialogueSetup<CStrObHPLatex, FakeLatexSensor> {
   LatexSetup() {
+    CStrObHPLatex& latex = object;
     latex.m_bCheck = 1;
     latex.m_strJobText1 = L"media id";
     latex.m_strJobText2 = L"media type";
@@ -893,11 +899,6 @@ struct LatexSetup {
     latex.m_bIccProfileApplied = 1;
   }
 
-  int Run() { return latex.DoStatusSensorCommunication(&sensor, nullptr, nullptr); }
-
-  ScopedHostFakes host;
-  CStrObHPLatex latex;
-  FakeLatexSensor sensor;
 };
 
 TEST(LatexDialogue, ChecksTheJobsMediaAndPrintMode) {
@@ -909,18 +910,18 @@ TEST(LatexDialogue, ChecksTheJobsMediaAndPrintMode) {
             (Arguments{"media id", "media type", "mode id", "mode name"}));
 
   // The check off or no sensor: nothing is asked.
-  s.latex.m_bCheck = 0;
-  s.latex.m_bIccProfileApplied = 0;
+  s.object.m_bCheck = 0;
+  s.object.m_bIccProfileApplied = 0;
   EXPECT_EQ(s.Run(), 1);
   EXPECT_EQ(s.sensor.Calls("CheckJobMediaAndPrintMode"), 1);
-  s.latex.m_bCheck = 1;
-  EXPECT_EQ(s.latex.DoStatusSensorCommunication(nullptr, nullptr, nullptr), 1);
+  s.object.m_bCheck = 1;
+  EXPECT_EQ(s.object.DoStatusSensorCommunication(nullptr, nullptr, nullptr), 1);
   EXPECT_TRUE(s.host.prompt().shown.empty());
 
   // A sensor of another class.
   ScopedLogCapture log;
   FakeJaguarSensor jaguar;
-  EXPECT_EQ(s.latex.DoStatusSensorCommunication(&jaguar, nullptr, nullptr), 0);
+  EXPECT_EQ(s.object.DoStatusSensorCommunication(&jaguar, nullptr, nullptr), 0);
   EXPECT_TRUE(jaguar.calls.empty());
   EXPECT_TRUE(log.Contains(L"not a Latex sensor"));
 }
@@ -944,25 +945,21 @@ TEST(LatexDialogue, EveryCancelHasItsAbortReason) {
   for (const Case& c : cases) {
     LatexSetup ok;
     ok.sensor.latex = {c.answer};
-    ok.latex.m_bIccProfileApplied = c.iccApplied;
+    ok.object.m_bIccProfileApplied = c.iccApplied;
     ok.host.prompt().answers = {kvx::IDOK, kvx::IDOK};
     EXPECT_EQ(ok.Run(), 1) << c.what;
-    std::vector<CStringW> shown;
-    for (const auto& prompt : ok.host.prompt().shown) {
-      shown.push_back(prompt.text);
-      EXPECT_EQ(prompt.type, static_cast<UINT>(kvx::MB_OKCANCEL)) << c.what;
-      EXPECT_EQ(prompt.caption, kvx::Identity().ApplicationName()) << c.what;
-    }
-    EXPECT_EQ(shown, c.shown) << c.what;
+    Messages expected;
+    for (const CStringW& text : c.shown) expected.emplace_back(text, kOkCancel);
+    EXPECT_EQ(ok.Shown(), expected) << c.what;
     if (c.shown.empty()) continue;
 
     LatexSetup cancel;
     cancel.sensor.latex = {c.answer};
-    cancel.latex.m_bIccProfileApplied = c.iccApplied;
+    cancel.object.m_bIccProfileApplied = c.iccApplied;
     cancel.host.prompt().answers = {kvx::IDCANCEL};
     EXPECT_EQ(cancel.Run(), 0) << c.what;
     EXPECT_EQ(cancel.host.prompt().shown.size(), 1u) << c.what;
-    EXPECT_EQ(cancel.latex.GetAbortReason(), c.shown[0]) << c.what;
+    EXPECT_EQ(cancel.object.GetAbortReason(), c.shown[0]) << c.what;
   }
 }
 

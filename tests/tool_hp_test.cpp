@@ -5,6 +5,7 @@
 #ifdef KVX_TOOL_PATH
 
 #include "support/ToolProcess.h"
+#include "support/TranscriptJson.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,8 @@ namespace {
 using kvxtest::RunTool;
 using kvxtest::TempFolder;
 using kvxtest::ToolResult;
+using kvxtest::TranscriptCalls;
+using kvxtest::TranscriptEntries;
 using nlohmann::json;
 
 // Every check of every object on; Latex's check stays off in the job that
@@ -47,20 +50,6 @@ std::string JobDescription(int latexCheck) {
   const std::size_t at = job.find(placeholder);
   if (at == std::string::npos) return job;
   return job.substr(0, at) + std::to_string(latexCheck) + job.substr(at + placeholder.size());
-}
-
-std::vector<std::string> Calls(const json& transcript) {
-  std::vector<std::string> calls;
-  for (const json& entry : transcript) calls.push_back(entry["call"]);
-  return calls;
-}
-
-std::vector<json> Entries(const json& transcript, const std::string& call) {
-  std::vector<json> entries;
-  for (const json& entry : transcript) {
-    if (entry["call"] == call) entries.push_back(entry);
-  }
-  return entries;
 }
 
 class ToolHPTest : public ::testing::Test {
@@ -139,7 +128,7 @@ TEST_F(ToolHPTest, PrintRecordsEverySensorCallWithArgumentsAndAnswers) {
                             &transcript);
   ASSERT_EQ(result.exitCode, 0) << result.err;
 
-  EXPECT_EQ(Calls(transcript),
+  EXPECT_EQ(TranscriptCalls(transcript),
             (std::vector<std::string>{
                 // HP1 on a printer of kind 22.
                 "GetPrinterState", "SetJobInfo", "SetJobParameter", "SetAdvanceFactor", "SetPaperModeId",
@@ -154,7 +143,8 @@ TEST_F(ToolHPTest, PrintRecordsEverySensorCallWithArgumentsAndAnswers) {
                 // Latex with its check off.
                 "Result", "Write"}));
 
-  EXPECT_EQ(transcript[1], (json{{"call", "SetJobInfo"}, {"text1", "Banner"}, {"text2", "3x1 m"}, {"text3", "copy 1"}}));
+  EXPECT_EQ(transcript[1],
+            (json{{"call", "SetJobInfo"}, {"text1", "Banner"}, {"text2", "3x1 m"}, {"text3", "copy 1"}}));
   EXPECT_EQ(transcript[2], (json{{"call", "SetJobParameter"}, {"value", 7}}));
   EXPECT_EQ(transcript[3], (json{{"call", "SetAdvanceFactor"}, {"value", "2"}}));
   EXPECT_EQ(transcript[5],
@@ -173,7 +163,7 @@ TEST_F(ToolHPTest, PrintRecordsEverySensorCallWithArgumentsAndAnswers) {
   EXPECT_EQ(transcript[7], (json{{"call", "GetLoadedMediaId"}, {"index", 0}, {"result", "M-1"}}));
   EXPECT_EQ(transcript[11], (json{{"call", "SetDryTemp"}, {"value", "50"}}));
 
-  const std::vector<json> results = Entries(transcript, "Result");
+  const std::vector<json> results = TranscriptEntries(transcript, "Result");
   EXPECT_EQ(results[0], (json{{"call", "Result"},
                               {"class", "CStrObHP1"},
                               {"dialogue", "status"},
@@ -185,17 +175,19 @@ TEST_F(ToolHPTest, PrintRecordsEverySensorCallWithArgumentsAndAnswers) {
     EXPECT_TRUE(entry.contains("job_checked")) << entry;
   }
 
-  EXPECT_EQ(Entries(transcript, "CheckMediaAndPrintModeExist")[0], (json{{"call", "CheckMediaAndPrintModeExist"},
-                                                                          {"media_id", "M-1"},
-                                                                          {"print_mode_id", "PM-3"},
-                                                                          {"media_exists", 1},
-                                                                          {"print_mode_exists", 1},
-                                                                          {"not_ready", 1}}));
-  const json retry = Entries(transcript, "MessageBox")[0];
-  EXPECT_EQ(retry["text"], "Could not read media information from the printer! Wait and retry once the printer is ready.");
+  EXPECT_EQ(TranscriptEntries(transcript, "CheckMediaAndPrintModeExist")[0],
+            (json{{"call", "CheckMediaAndPrintModeExist"},
+                  {"media_id", "M-1"},
+                  {"print_mode_id", "PM-3"},
+                  {"media_exists", 1},
+                  {"print_mode_exists", 1},
+                  {"not_ready", 1}}));
+  const json retry = TranscriptEntries(transcript, "MessageBox")[0];
+  EXPECT_EQ(retry["text"],
+            "Could not read media information from the printer! Wait and retry once the printer is ready.");
   EXPECT_EQ(retry["type"], 0x35);  // Retry and Cancel, exclamation
   EXPECT_EQ(retry["result"], 4);
-  EXPECT_EQ(Entries(transcript, "GetMediaSourceTable")[0]["input_devices"],
+  EXPECT_EQ(TranscriptEntries(transcript, "GetMediaSourceTable")[0]["input_devices"],
             (json::array({{{"name", "M-1"}, {"status", {"Ready"}}}})));
 }
 
@@ -212,7 +204,7 @@ TEST_F(ToolHPTest, ACancelledCheckExitsWithItsReason) {
             std::string::npos)
       << result.err;
 
-  const std::vector<json> prompts = Entries(transcript, "MessageBox");
+  const std::vector<json> prompts = TranscriptEntries(transcript, "MessageBox");
   ASSERT_EQ(prompts.size(), 2u);
   EXPECT_EQ(prompts[0]["text"],
             "The remaining ink is not enough to print next job for following channels:\nCyan\n- Press OK to ignore "
@@ -239,7 +231,7 @@ TEST_F(ToolHPTest, MessagesAreInTheChosenLanguage) {
                                 "prompts": ["cancel"]})",
                             &transcript, {"--language", "de-DE"});
   EXPECT_EQ(result.exitCode, 1);
-  const std::vector<json> prompts = Entries(transcript, "MessageBox");
+  const std::vector<json> prompts = TranscriptEntries(transcript, "MessageBox");
   ASSERT_EQ(prompts.size(), 1u);
   const std::string text = prompts[0]["text"];
   EXPECT_EQ(text.rfind("Das im Drucker eingelegte Medium unterscheidet sich", 0), 0u) << text;
@@ -254,7 +246,7 @@ TEST_F(ToolHPTest, ASensorOfTheWrongClassStopsTheJob) {
   ToolResult result = Print(R"({"sensor": {"class": "IStatusSensor", "GetPrinterState": 8}})", &transcript);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("job stopped by CStrObHP1"), std::string::npos) << result.err;
-  EXPECT_EQ(Calls(transcript), (std::vector<std::string>{"GetPrinterState", "Result"}));
+  EXPECT_EQ(TranscriptCalls(transcript), (std::vector<std::string>{"GetPrinterState", "Result"}));
   EXPECT_FALSE(transcript[1].contains("job_checked"));
 
   // On a Latex sensor the HP1 objects have nothing to check on a printer of
@@ -262,8 +254,8 @@ TEST_F(ToolHPTest, ASensorOfTheWrongClassStopsTheJob) {
   result = Print(R"({"sensor": {"class": "CStatusSensorImpHPLatex", "GetPrinterState": 5}})", &transcript);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("job stopped by CStrObHPJaguar"), std::string::npos) << result.err;
-  EXPECT_EQ(Calls(transcript), (std::vector<std::string>{"GetPrinterState", "Result", "GetPrinterState", "Result",
-                                                         "Result"}));
+  EXPECT_EQ(TranscriptCalls(transcript),
+            (std::vector<std::string>{"GetPrinterState", "Result", "GetPrinterState", "Result", "Result"}));
 
   // The Latex object on its sensor: the printer lacks the media.
   kvxtest::WriteFile(folder_.Path("latex.json"), R"({"sections": [{"kind": 2, "objects": [
@@ -298,14 +290,14 @@ TEST_F(ToolHPTest, RetryingAgainstAPrinterThatNeverGetsReadyEndsAtTheTimeLimit) 
       << result.err;
   EXPECT_NE(result.err.find("Could not read media information from the printer!"), std::string::npos) << result.err;
   // One second per answer: the sixth passes the limit.
-  EXPECT_EQ(Entries(transcript, "MessageBox").size(), 6u);
-  EXPECT_EQ(Entries(transcript, "CheckMediaAndPrintModeExist").size(), 6u);
+  EXPECT_EQ(TranscriptEntries(transcript, "MessageBox").size(), 6u);
+  EXPECT_EQ(TranscriptEntries(transcript, "CheckMediaAndPrintModeExist").size(), 6u);
 
   // "ok" is no Retry.
   result = Print(R"({"sensor": {"CheckMediaAndPrintModeExist": {"not_ready": 1}}})", &transcript,
                  {"--answer", "ok"});
   EXPECT_EQ(result.exitCode, 1);
-  const std::vector<json> prompts = Entries(transcript, "MessageBox");
+  const std::vector<json> prompts = TranscriptEntries(transcript, "MessageBox");
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0]["result"], 2);
 }

@@ -10,10 +10,9 @@
 #include <cmath>
 #include <vector>
 
-#include "devices/hp/HPRecordDefaults.h"
 #include "devices/hp/HPStatusMessage.h"
 
-IMPLEMENT_SERIAL(CStrObHP1, CStrObString, 1)
+IMPLEMENT_SERIAL(CStrObHP1, CStrObHPStatusCheck, 1)
 
 namespace {
 
@@ -90,15 +89,7 @@ void CStrObHP1::DescribeFields(kvx::RecordVisitor& visitor) {
   visitor.Field("m_strJobInfo3", m_strJobInfo3, 10);
 }
 
-void CStrObHP1::AfterLoad(int storedVersion) { kvx::hp::ResetFieldsNewerThan<CStrObHP1>(*this, storedVersion); }
-
-void CStrObHP1::Save(CWriteByteStream* stream) { SaveRecord(stream); }
-
 void CStrObHP1::Load(CReadByteStream* stream) { LoadRecord(stream, L"CStrObHP1::Load", __LINE__); }
-
-void CStrObHP1::CopyData(const CStrOb& other) { CopyRecord(other); }
-
-void CStrObHP1::GenRawData() { RawData().Empty(); }
 
 int CStrObHP1::RoundedAdvanceFactor(double value) {
   if (std::isnan(value)) return 0;

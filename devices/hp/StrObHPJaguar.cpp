@@ -8,10 +8,9 @@
 
 #include <list>
 
-#include "devices/hp/HPRecordDefaults.h"
 #include "devices/hp/HPStatusMessage.h"
 
-IMPLEMENT_SERIAL(CStrObHPJaguar, CStrObString, 1)
+IMPLEMENT_SERIAL(CStrObHPJaguar, CStrObHPStatusCheck, 1)
 
 namespace {
 
@@ -58,17 +57,7 @@ void CStrObHPJaguar::DescribeFields(kvx::RecordVisitor& visitor) {
   visitor.Field("m_strPrintModeName", m_strPrintModeName, 4);
 }
 
-void CStrObHPJaguar::AfterLoad(int storedVersion) {
-  kvx::hp::ResetFieldsNewerThan<CStrObHPJaguar>(*this, storedVersion);
-}
-
-void CStrObHPJaguar::Save(CWriteByteStream* stream) { SaveRecord(stream); }
-
 void CStrObHPJaguar::Load(CReadByteStream* stream) { LoadRecord(stream, L"CStrObHPJaguar::Load", __LINE__); }
-
-void CStrObHPJaguar::CopyData(const CStrOb& other) { CopyRecord(other); }
-
-void CStrObHPJaguar::GenRawData() { RawData().Empty(); }
 
 int CStrObHPJaguar::DoStatusSensorCommunication(IStatusSensor* sensor, IPort*, CAbortable* abort) {
   m_strAbortReason.Empty();

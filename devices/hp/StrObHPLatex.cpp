@@ -7,7 +7,7 @@
 
 #include "devices/hp/HPStatusMessage.h"
 
-IMPLEMENT_SERIAL(CStrObHPLatex, CStrObString, 1)
+IMPLEMENT_SERIAL(CStrObHPLatex, CStrObHPStatusCheck, 1)
 
 namespace {
 
@@ -36,13 +36,7 @@ void CStrObHPLatex::DescribeFields(kvx::RecordVisitor& visitor) {
   visitor.Field("m_bCheck", m_bCheck, 0);
 }
 
-void CStrObHPLatex::Save(CWriteByteStream* stream) { SaveRecord(stream); }
-
 void CStrObHPLatex::Load(CReadByteStream* stream) { LoadRecord(stream, L"CStrObHPLatex::Load", __LINE__); }
-
-void CStrObHPLatex::CopyData(const CStrOb& other) { CopyRecord(other); }
-
-void CStrObHPLatex::GenRawData() { RawData().Empty(); }
 
 int CStrObHPLatex::DoStatusSensorCommunication(IStatusSensor* sensor, IPort*, CAbortable*) {
   m_strAbortReason.Empty();

@@ -1,15 +1,41 @@
-// HP printers driven through the status monitor's unified library (the
-// Designjet and Latex families behind it): before the job is sent, its ink
-// system, ink amounts, media, transfer paper and the printer's ink
-// collection unit and roll are checked against the printer's live status,
-// and the user decides in message boxes whether the job goes on.
+// HP printers driven through the status monitor's unified library: before
+// the job is sent, its ink system, ink amounts, media, transfer paper and
+// the printer's ink collection unit and roll are checked against the
+// printer's live status, and the user decides in message boxes (OK and
+// Cancel, texts from the string table) whether the job goes on.
+//
+// Status dialogue (DoStatusSensorCommunication):
+//  1. No sensor: 1. A printer kind (GetPrinterState) other than 8, 9, 10,
+//     11, 14, 15, 18 and 22: 1, nothing else asked. A sensor that is not a
+//     CStatusSensorImpUnilibBase: an error is logged, 0.
+//  2. SetJobInfo with the three job texts, SetJobParameter, the advance
+//     factor (RoundedAdvanceFactor, as "%d"; not in the reduced variant),
+//     SetPaperModeId.
+//  3. Ink system check: both printer values (GetInkSystemInfo, when it
+//     succeeds) and both job values not empty, and a pair differs: 20746.
+//  4. Ink amount check: CheckInkForJob fails: 20846, the flagged channels
+//     joined by ", ", "\n" and 20848; Cancel leaves the reason 20844.
+//  5. Media check: on kind 22 with the transfer-paper check on, the loaded
+//     transfer paper (by id or by type) against the job's, both ids not
+//     empty: 20847 with the loaded and the job's paper name. Otherwise
+//     GetLoadedMediaId(0) against the job's media id, both not empty: 20799
+//     (20800 in the reduced variant) with the job's media name, the loaded
+//     one (GetMediaName) and, for a text with four "%s", both ids.
+//  6. Full-bleed check: no ink collection unit: 20798 (Cancel leaves no
+//     reason).
+//  7. DoPrepareForPrint (not in the reduced variant); media near its end:
+//     20755.
+//  8. On kinds 10, 11, 14, 15 and 22: SetDryTemp, SetCureTemp, SetVacuum.
+//  9. The sensor's job-checked flag is set; 1.
+// Cancel at any message: the abort reason is the text shown (unless said
+// otherwise), SetJobInfo("", "", "") takes the job back, and the result is 0.
 #pragma once
 
-#include <kvxspooldata/spooldata/StrOb.h>
+#include <kvxspooldata/devices/hp/StrObHPStatusCheck.h>
 
 class CStatusSensorImpUnilibBase;
 
-class CStrObHP1 : public CStrObString {
+class CStrObHP1 : public CStrObHPStatusCheck {
   DECLARE_SERIAL(CStrObHP1)
 
  public:
@@ -17,25 +43,14 @@ class CStrObHP1 : public CStrObString {
 
   CStrObHP1() = default;
 
-  void Save(CWriteByteStream* stream) override;
-  // Rejects a stored version above VERSION (InvalidSpoolFileKillJob). The
-  // fields a stored version lacks get a new object's values: checks off.
+  // Rejects a stored version above VERSION (InvalidSpoolFileKillJob).
   void Load(CReadByteStream* stream) override;
-  void CopyData(const CStrOb& other) override;
-  int NeedsStatusCommunication() override { return 1; }
   // Hands the job's settings to the printer's status monitor and checks the
-  // job against it (see the .cpp for the steps). Returns 1 when the job may
-  // be sent; 0 when the user cancelled (GetAbortReason tells why, empty for
-  // the full-bleed question) or when the sensor is not a unified-library
-  // sensor.
+  // job against it, as above.
   int DoStatusSensorCommunication(IStatusSensor* sensor, IPort* port, CAbortable* abort) override;
-  CStringW GetAbortReason() override { return m_strAbortReason; }
-  // Produces no data.
-  void GenRawData() override;
 
   int RecordVersion() const override { return VERSION; }
   void DescribeFields(kvx::RecordVisitor& visitor) override;
-  void AfterLoad(int storedVersion) override;
 
   // The advance factor as the printer takes it: rounded half up (value +
   // 0.5, truncated toward zero), saturated to the int range; NaN gives 0.
@@ -80,6 +95,4 @@ class CStrObHP1 : public CStrObString {
   bool InkSystemMatches(CStatusSensorImpUnilibBase& sensor);
   bool InkSuffices(CStatusSensorImpUnilibBase& sensor);
   bool MediaMatches(CStatusSensorImpUnilibBase& sensor, int printerKind);
-
-  CStringW m_strAbortReason;
 };

@@ -1,13 +1,33 @@
 // HP Jaguar printers: before the job is sent, its media, print mode and
 // colour management are checked against the printer's status monitor, and
-// the user decides in message boxes whether the job goes on.
+// the user decides in message boxes (texts from the string table) whether
+// the job goes on.
+//
+// Status dialogue (DoStatusSensorCommunication):
+//  1. No sensor: 1. A sensor that is not a CStatusSensorImpHPJaguar: an
+//     error is logged, 0.
+//  2. SetCurrentJobUUID, SetMediaSourceCurrentJob.
+//  3. Media check, GetLoadedMediaId(0) and the job's media id both not
+//     empty: equal ids with less remaining media than the job needs: 20858;
+//     other ids: 20859 (vertical cutter on) or 20799 with the job's media
+//     name and the loaded one. OK and Cancel.
+//  4. Existence check: CheckMediaAndPrintModeExist; while the printer is not
+//     ready, 20869 with Retry and Cancel: only Retry asks again, and an
+//     aborted job ends the retries. Then a media or print mode that no
+//     longer exists: 20866 or 20867 with its name, OK alone; the job stops.
+//  5. ICC check on (the check-off flag 0): 20868, OK and Cancel.
+//  6. The first media source named like the job's media id with a status
+//     "Almost out of media" (in any case): 20871, OK and Cancel.
+//  7. 1.
+// A job that stops (Cancel, or steps 1 and 4) returns 0 with the text shown
+// as its abort reason.
 #pragma once
 
-#include <kvxspooldata/spooldata/StrOb.h>
+#include <kvxspooldata/devices/hp/StrObHPStatusCheck.h>
 
 class CStatusSensorImpHPJaguar;
 
-class CStrObHPJaguar : public CStrObString {
+class CStrObHPJaguar : public CStrObHPStatusCheck {
   DECLARE_SERIAL(CStrObHPJaguar)
 
  public:
@@ -15,25 +35,14 @@ class CStrObHPJaguar : public CStrObString {
 
   CStrObHPJaguar() = default;
 
-  void Save(CWriteByteStream* stream) override;
-  // Rejects a stored version above VERSION (InvalidSpoolFileKillJob). The
-  // fields a stored version lacks get a new object's values: checks off.
+  // Rejects a stored version above VERSION (InvalidSpoolFileKillJob).
   void Load(CReadByteStream* stream) override;
-  void CopyData(const CStrOb& other) override;
-  int NeedsStatusCommunication() override { return 1; }
   // Tells the status monitor the job's UUID and media source and checks the
-  // job against the printer (see the .cpp for the steps). Returns 1 when
-  // the job may be sent; 0 when it must not (GetAbortReason tells why), or
-  // when the sensor is not a Jaguar sensor. Polls abort while it asks the
-  // user to retry.
+  // job against the printer, as above.
   int DoStatusSensorCommunication(IStatusSensor* sensor, IPort* port, CAbortable* abort) override;
-  CStringW GetAbortReason() override { return m_strAbortReason; }
-  // Produces no data.
-  void GenRawData() override;
 
   int RecordVersion() const override { return VERSION; }
   void DescribeFields(kvx::RecordVisitor& visitor) override;
-  void AfterLoad(int storedVersion) override;
 
   CStringW m_strJobUUID;
   CStringW m_strMediaId;
@@ -54,6 +63,4 @@ class CStrObHPJaguar : public CStrObString {
   bool MediaFits(CStatusSensorImpHPJaguar& sensor);
   bool MediaAndPrintModeExist(CStatusSensorImpHPJaguar& sensor, CAbortable* abort);
   bool EnoughMediaLeft(CStatusSensorImpHPJaguar& sensor);
-
-  CStringW m_strAbortReason;
 };

@@ -3,9 +3,9 @@
 // about a job without an ICC profile.
 #pragma once
 
-#include <kvxspooldata/spooldata/StrOb.h>
+#include <kvxspooldata/devices/hp/StrObHPStatusCheck.h>
 
-class CStrObHPLatex : public CStrObString {
+class CStrObHPLatex : public CStrObHPStatusCheck {
   DECLARE_SERIAL(CStrObHPLatex)
 
  public:
@@ -14,19 +14,15 @@ class CStrObHPLatex : public CStrObString {
 
   CStrObHPLatex() = default;
 
-  void Save(CWriteByteStream* stream) override;
   // Rejects a stored version above VERSION (InvalidSpoolFileKillJob).
   void Load(CReadByteStream* stream) override;
-  void CopyData(const CStrOb& other) override;
-  int NeedsStatusCommunication() override { return 1; }
-  // With the check on, checks the job's media and print mode against the
-  // printer and the ICC profile (see the .cpp). Returns 1 when the job may
-  // be sent; 0 when the user cancelled (GetAbortReason tells why) or the
-  // sensor is not a Latex sensor.
+  // With the check off or no sensor: 1. A sensor that is not a
+  // CStatusSensorImpHPLatex: an error is logged, 0. When the sensor's
+  // CheckJobMediaAndPrintMode ran: a missing media shows 20860, else a
+  // missing print mode 20861, both with the job's media text. Then, without
+  // an ICC profile, 20862. OK and Cancel; Cancel returns 0 with the text
+  // shown as the abort reason.
   int DoStatusSensorCommunication(IStatusSensor* sensor, IPort* port, CAbortable* abort) override;
-  CStringW GetAbortReason() override { return m_strAbortReason; }
-  // Produces no data.
-  void GenRawData() override;
 
   int RecordVersion() const override { return VERSION; }
   void DescribeFields(kvx::RecordVisitor& visitor) override;
@@ -41,7 +37,4 @@ class CStrObHPLatex : public CStrObString {
   CStringW m_strReservedText;  // stored only
   int m_nReserved = 0;         // stored only
   int m_bCheck = 0;
-
- private:
-  CStringW m_strAbortReason;
 };
