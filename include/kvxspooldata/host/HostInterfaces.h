@@ -58,7 +58,7 @@ class IStatusSensor {
   // Nonzero when the printer accepts data ("remote idle").
   virtual int IsPrinterReady() = 0;
   virtual int GetJobState() = 0;
-  // The printer kind (HP printers) or state (8 and 9 are both).
+  // The printer's state; for the HP printers a code of the printer's kind.
   virtual int GetPrinterState() = 0;
   virtual int AreHeatersReady() = 0;
   // Nonzero when the roll is close to its end.
