@@ -293,6 +293,20 @@ TEST_F(ToolHPTest, RetryingAgainstAPrinterThatNeverGetsReadyEndsAtTheTimeLimit) 
   EXPECT_EQ(TranscriptEntries(transcript, "MessageBox").size(), 6u);
   EXPECT_EQ(TranscriptEntries(transcript, "CheckMediaAndPrintModeExist").size(), 6u);
 
+  // A scripted abort comes as time passes at the prompts; the Retry after it
+  // ends the wait.
+  result = Print(R"({"sensor": {"CheckMediaAndPrintModeExist": {"not_ready": 1}},
+                     "prompts": ["retry"], "abort_at_ms": 2500})",
+                 &transcript);
+  EXPECT_EQ(result.exitCode, 1);
+  const std::vector<std::string> calls = TranscriptCalls(transcript);
+  ASSERT_GE(calls.size(), 4u);
+  const std::vector<std::string> tail(calls.end() - 4, calls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"CheckMediaAndPrintModeExist", "MessageBox", "Abort", "Result"}))
+      << transcript.dump();
+  EXPECT_EQ(transcript.back()["abort_reason"], transcript[transcript.size() - 3]["text"]);
+  EXPECT_EQ(TranscriptEntries(transcript, "MessageBox").size(), 3u);
+
   // "ok" is no Retry.
   result = Print(R"({"sensor": {"CheckMediaAndPrintModeExist": {"not_ready": 1}}})", &transcript,
                  {"--answer", "ok"});

@@ -47,7 +47,6 @@ ToolPrompt::ToolPrompt(std::optional<PromptAnswer> answer, SimScript* script, Tr
 
 int ToolPrompt::MessageBox(const CStringW& text, const CStringW& caption, UINT type) {
   int result = Answer(text, caption, type);
-  if (afterAnswer_) afterAnswer_();
   if (transcript_) {
     transcript_->Add(Json{{"call", "MessageBox"},
                           {"text", kvx::WideToUtf8(text.view())},
@@ -55,6 +54,7 @@ int ToolPrompt::MessageBox(const CStringW& text, const CStringW& caption, UINT t
                           {"type", type},
                           {"result", result}});
   }
+  if (afterAnswer_) afterAnswer_();
   return result;
 }
 
