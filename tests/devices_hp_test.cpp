@@ -13,7 +13,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -28,6 +27,7 @@
 
 namespace {
 
+using kvx::test::Double;
 using kvx::test::FakeAbort;
 using kvx::test::FakeJaguarSensor;
 using kvx::test::FakeLatexSensor;
@@ -44,12 +44,6 @@ using kvx::test::Text;
 using Arguments = std::vector<std::string>;
 using Fields = std::vector<std::pair<std::string, int>>;
 using Names = std::vector<std::string>;
-
-std::string Double(double value) {
-  std::string bytes(8, '\0');
-  std::memcpy(bytes.data(), &value, 8);  // the test hosts are little-endian, as the file format
-  return bytes;
-}
 
 // English text id with each "%s" replaced by the next value.
 CStringW Filled(int id, const std::vector<CStringW>& values) {

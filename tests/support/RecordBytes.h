@@ -5,6 +5,7 @@
 #include <kvxspooldata/spooldata/StrOb.h>
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -45,6 +46,14 @@ inline std::string Int32(std::int32_t value) {
 }
 
 inline std::string Text(const std::string& utf8) { return Int32(static_cast<std::int32_t>(utf8.size())) + utf8; }
+
+// A double as stored: its eight bytes as the (little-endian) test host holds
+// them, as the file format has them.
+inline std::string Double(double value) {
+  std::string bytes(sizeof value, '\0');
+  std::memcpy(bytes.data(), &value, sizeof value);
+  return bytes;
+}
 
 // Command letters followed by parameter bytes.
 inline std::string Command(const char* letters, std::initializer_list<int> bytes) {
