@@ -2,6 +2,7 @@
 // print modes and media sources before it is sent.
 #include <kvxspooldata/devices/hp/StrObHPJaguar.h>
 
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/services/LogReporter.h>
@@ -37,8 +38,6 @@ constexpr int kAlmostOutOfMedia = 20871;
 
 // The status text of a media source that is almost used up.
 const wchar_t kAlmostOutOfMediaStatus[] = L"Almost out of media";
-
-bool Aborted(CAbortable* abort) { return abort != nullptr && abort->IsAborted() != 0; }
 
 }  // namespace
 
@@ -102,7 +101,7 @@ bool CStrObHPJaguar::MediaAndPrintModeExist(CStatusSensorImpHPJaguar& sensor, CA
     // printer needs, but an aborted job ends the wait.
     const CStringW text = kvx::hp::MessageText(kPrinterNotReady);
     if (kvx::hp::ShowMessage(text, kvx::MB_RETRYCANCEL | kvx::MB_ICONEXCLAMATION) != kvx::IDRETRY ||
-        Aborted(abort)) {
+        kvx::Aborted(abort)) {
       m_strAbortReason = text;
       return false;
     }
