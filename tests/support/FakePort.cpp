@@ -77,8 +77,8 @@ int FakePort::SendDeviceBlock(const void* block, int size, int deviceKind, int /
   return 1;
 }
 
-void FakePort::SetPortParameters(const CStringW& /*text*/, std::uint32_t value) {
-  calls.push_back({"SetPortParameters", {}, static_cast<int>(value)});
+void FakePort::SetPortParameters(const CStringW& text, std::uint32_t value) {
+  calls.push_back({"SetPortParameters", WideToUtf8(text.view()), static_cast<int>(value)});
 }
 
 void FakePort::CommitPortParameters() { calls.push_back({"CommitPortParameters"}); }

@@ -15,7 +15,7 @@ class FakePort final : public IPort {
  public:
   struct Call {
     std::string name;   // "PausePort", "ReleasePort", "Write", ...
-    std::string bytes;  // Write: the bytes offered; SendDeviceBlock: the block
+    std::string bytes;  // Write: the bytes offered; SendDeviceBlock: the block; SetPortParameters: the text
     int argument = 0;   // PausePort/ResumePort: the argument; Write: its result
     const void* token = nullptr;
     bool tokenWasZero = false;  // ReleasePort/ReacquirePort: the 8 bytes were zero
