@@ -178,6 +178,31 @@ void COVUIPropertyPage::SetSpinRange(int id, int lower, int upper) {
   spin.spinUpper = std::max(lower, upper);
 }
 
+void COVUIPropertyPage::SetComboItems(int id, const std::vector<CStringW>& items) {
+  int button = -1;
+  DialogControl& combo = LocateOrThrow(id, &button);
+  if (combo.kind != ControlKind::ComboBox) throw std::logic_error("control " + std::to_string(id) + " is not a combo box");
+  combo.items = items;
+  combo.selection = -1;
+}
+
+void COVUIPropertyPage::SetDlgItemText(int id, const CStringW& text) {
+  int button = -1;
+  DialogControl& control = LocateOrThrow(id, &button);
+  switch (control.kind) {
+    case ControlKind::Static:
+    case ControlKind::GroupBox:
+    case ControlKind::CheckBox:
+      control.label = text;
+      break;
+    case ControlKind::Edit:
+      control.text = text;
+      break;
+    default:
+      throw std::logic_error("control " + std::to_string(id) + " has no text");
+  }
+}
+
 void COVUIPropertyPage::CommitJournal(const kvx::ChangeJournal& lines, CStringW& journal) const {
   kvx::ApplyJournal(m_journalForm, lines, journal);
 }

@@ -95,6 +95,11 @@ class COVUIPropertyPage {
   // A check box's state, or whether a radio button is the checked one.
   BOOL IsDlgButtonChecked(int id) const;
   void SetSpinRange(int id, int lower, int upper);
+  // Replaces a combo box's items, for a list that depends on data (the
+  // fixed items come with the resource). Nothing is selected afterwards.
+  void SetComboItems(int id, const std::vector<CStringW>& items);
+  // The text of a static, group box or check box, or of an edit.
+  void SetDlgItemText(int id, const CStringW& text);
 
   // Writes this OK's journal lines into an object's journal in the page's
   // form.

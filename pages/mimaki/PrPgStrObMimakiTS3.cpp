@@ -1,0 +1,122 @@
+#include <kvxspooldata/pages/mimaki/PrPgStrObMimakiTS3.h>
+
+#include <kvxspooldata/devices/mimaki/StrObMimakiTS3.h>
+#include <kvxspooldata/pages/PageFactory.h>
+
+#include "pages/mimaki/MimakiQPageParts.h"
+
+using namespace kvx::mimaki;
+
+namespace {
+
+constexpr CheckRule kWhiteInkRules[] = {{Id::IDC_PRINT_ORDER, Id::IDC_WHITE_INK},
+                                        {Id::IDC_LAYER_MODE, Id::IDC_WHITE_INK}};
+
+}  // namespace
+
+CPrPgStrObMimakiTS3::CPrPgStrObMimakiTS3(CStrObMimakiTS3* object)
+    : CMimakiQPage(IDD),
+      m_nDirection(object->m_nDirection),
+      m_nQuality(object->m_nQuality),
+      m_nDotSize(object->m_nDotSize),
+      m_bColorPattern(object->m_bColorPattern),
+      m_bHighSpeed(object->m_bHighSpeed),
+      m_nWaveIndex(object->m_nWaveIndex),
+      m_bAvoidGapBetweenJobs(object->m_bAvoidGapBetweenJobs),
+      m_bUseWhiteInk(object->m_bUseWhiteInk),
+      m_nPrintOrder(object->m_nPrintOrder),
+      m_nLayerMode(object->m_nLayerMode),
+      m_pStrOb(object) {
+  CopyOverprint(*this, *object);
+  CopyDrying(*this, *object);
+  CopyFeedCorrection(*this, *object);
+  CopyHeaters(*this, *object);
+  CopyHeaterTimes(*this, *object);
+  CopyVacuum(*this, *object);
+}
+
+void CPrPgStrObMimakiTS3::DoDataExchange(CDataExchange* pDX) {
+  CMimakiQPage::DoDataExchange(pDX);
+  DDX_RadioKeep(pDX, IDC_BIDIRECTIONAL, m_nDirection);
+  DDX_CBValue(pDX, IDC_QUALITY, m_nQuality, m_qualityValues);
+  DDX_RadioKeep(pDX, IDC_DOTSIZE_VARIABLE, m_nDotSize);
+  ExchangeOverprint(pDX, *this);
+  ExchangeDrying(pDX, *this);
+  ExchangeFeedCorrection(pDX, *this);
+  ExchangeHeaters(pDX, *this);
+  ExchangeHeaterTimes(pDX, *this);
+  DDX_Check(pDX, IDC_COLOR_PATTERN, m_bColorPattern);
+  DDX_Check(pDX, IDC_HIGH_SPEED, m_bHighSpeed);
+  ExchangeVacuum(pDX, *this);
+  DDX_CBIndexKeep(pDX, IDC_WEAVE, m_nWaveIndex);
+  DDX_Check(pDX, IDC_AVOID_GAP, m_bAvoidGapBetweenJobs);
+  DDX_Check(pDX, IDC_WHITE_INK, m_bUseWhiteInk);
+  DDX_CBIndexKeep(pDX, IDC_PRINT_ORDER, m_nPrintOrder);
+  DDX_CBIndexKeep(pDX, IDC_LAYER_MODE, m_nLayerMode);
+}
+
+BOOL CPrPgStrObMimakiTS3::OnInitDialog() {
+  QualityList quality =
+      MakeQualityList(m_pStrOb->m_strPassList, kHighSpeedFrom1000, QualityValue::EntryNumber, GetLanguage());
+  SetComboItems(IDC_QUALITY, quality.items);
+  m_qualityValues = std::move(quality.values);
+  CMimakiQPage::OnInitDialog();
+  ShowDotSizes(m_nDotSize);
+  SetSpinRange(IDC_OVERPRINT_SPIN, 1, 9);
+  ShowControls({IDC_WHITE_INK, IDC_PRINT_ORDER_LABEL, IDC_PRINT_ORDER, IDC_LAYER_MODE_LABEL, IDC_LAYER_MODE},
+               m_pStrOb->m_nWhiteInk == 1);
+  UpdateControlStates();
+  return TRUE;
+}
+
+void CPrPgStrObMimakiTS3::UpdateControlStates() {
+  ApplyRules(kOverprintRules);
+  ApplyRules(kDryingRules);
+  ApplyRules(kFeedCorrectionRules);
+  ApplyRules(kHeaterRules);
+  ApplyRules(kHeaterTimeRules);
+  ApplyRules(kVacuumRules);
+  ApplyRules(kWhiteInkRules);
+}
+
+void CPrPgStrObMimakiTS3::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  CStrObMimakiTS3& object = *m_pStrOb;
+
+  kvx::ChangeJournal journal;
+  JournalPasses(journal, object.m_nQuality, m_nQuality, kHighSpeedFrom1000, L"%d Pass\n");
+  JournalDotSize(journal, object, *this);
+  JournalOverprint(journal, object, *this);
+  JournalDrying(journal, object, *this);
+  JournalFeedCorrection(journal, object, *this);
+  JournalHeaters(journal, object, *this);
+  JournalHeaterTimes(journal, object, *this);
+  journal.Flag(L"m_bColorPattern %s\n", object.m_bColorPattern, m_bColorPattern);
+  journal.Flag(L"m_bHighSpeed (processing) %s\n", object.m_bHighSpeed, m_bHighSpeed);
+  JournalVacuumLevel(journal, object, *this, kFanLevelNames);
+  JournalDirection(journal, object, *this);
+  journal.Number(L"nWave %d\n", object.m_nWaveIndex, m_nWaveIndex);
+  journal.Flag(L"m_bAvoidGapBetweenJobs %s\n", object.m_bAvoidGapBetweenJobs, m_bAvoidGapBetweenJobs);
+  CommitJournal(journal, object.m_strJournal);
+
+  object.m_nDirection = m_nDirection;
+  object.m_nQuality = m_nQuality;
+  object.m_nDotSize = m_nDotSize;
+  CopyOverprint(object, *this);
+  CopyDrying(object, *this);
+  CopyFeedCorrection(object, *this);
+  CopyHeaters(object, *this);
+  CopyHeaterTimes(object, *this);
+  object.m_bColorPattern = m_bColorPattern;
+  object.m_bHighSpeed = m_bHighSpeed;
+  CopyVacuum(object, *this);
+  object.m_nWaveIndex = m_nWaveIndex;
+  object.m_bAvoidGapBetweenJobs = m_bAvoidGapBetweenJobs;
+  object.m_bUseWhiteInk = m_bUseWhiteInk;
+  object.m_nPrintOrder = m_nPrintOrder;
+  object.m_nLayerMode = m_nLayerMode;
+
+  CMimakiQPage::OnOK();
+}
+
+IMPLEMENT_PAGE_FACTORY(CPrPgStrObMimakiTS3, CStrObMimakiTS3, 0)
