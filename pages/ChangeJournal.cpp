@@ -18,6 +18,14 @@ void ChangeJournal::Number(const wchar_t* format, int before, int after) {
   m_strLines += line;
 }
 
+void ChangeJournal::Real(const wchar_t* format, double before, double after) {
+  // Bitwise-equal values (a NaN kept as it was included) are no change.
+  if (before == after || (before != before && after != after)) return;
+  CStringW line;
+  line.Format(format, after);
+  m_strLines += line;
+}
+
 void ChangeJournal::Choice(const wchar_t* format, bool changed, const CStringW& text) {
   if (!changed) return;
   CStringW line;

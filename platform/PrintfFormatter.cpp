@@ -1,6 +1,8 @@
 // A printf engine that walks the format itself and formats one conversion at
 // a time. Numbers go through the C library's snprintf, so their flags, width
-// and precision behave exactly as in printf. Strings and characters are
+// and precision behave exactly as in printf, always in the C locale: printer
+// commands, journals and page texts carry a decimal point whatever locale the
+// host process has set. Strings and characters are
 // handled here, because the C library would convert between widths with the
 // locale's multibyte encoding (and fail on non-ASCII text in the "C" locale),
 // while this library's narrow texts are always UTF-8.
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <locale.h>
 
 namespace kvx::detail {
 namespace {
@@ -96,11 +99,34 @@ Length ReadLength(const Ch*& p) {
   }
 }
 
+// The "C" locale for numbers, made once; null only if the C library cannot
+// make it, in which case the thread's locale stays in use.
+locale_t NumericCLocale() {
+  static const locale_t locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+// Puts the calling thread into the C locale for its lifetime. uselocale acts
+// on this thread only, so other threads of the host keep their locale.
+class ScopedCLocale {
+ public:
+  ScopedCLocale() : previous_(NumericCLocale() ? ::uselocale(NumericCLocale()) : static_cast<locale_t>(nullptr)) {}
+  ~ScopedCLocale() {
+    if (previous_) ::uselocale(previous_);
+  }
+  ScopedCLocale(const ScopedCLocale&) = delete;
+  ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+
+ private:
+  locale_t previous_;
+};
+
 // Formats a single number conversion with snprintf. pattern holds the flags,
 // "*" / ".*" placeholders for width and precision, the length and the
 // conversion letter.
 template <class T>
 std::string FormatNumber(const std::string& pattern, const Conversion& conv, T value) {
+  const ScopedCLocale cLocale;
   char small[128];
   auto print = [&](char* buffer, size_t size) {
     if (conv.width >= 0 && conv.precision >= 0) {

@@ -23,7 +23,8 @@ inline constexpr wchar_t kJournalHeader[] = L"PrintData changed:\r\n";
 const wchar_t* OnOff(int flag);
 
 // The lines of one OK. Each format is the page's own line text with one
-// conversion: %s for Flag and Choice, %d for Number.
+// conversion: %s for Flag and Choice, %d for Number, a floating conversion
+// (%f, %.2f ...) for Real.
 class ChangeJournal {
  public:
   // A line with "On" or "Off" when the flag was switched (compared as 0 or
@@ -31,6 +32,9 @@ class ChangeJournal {
   void Flag(const wchar_t* format, int before, int after);
   // A line with the new value when it differs.
   void Number(const wchar_t* format, int before, int after);
+  // A line with the new real value when it differs, with a decimal point
+  // whatever the process's locale.
+  void Real(const wchar_t* format, double before, double after);
   // A line with a text naming the new value when changed is true.
   void Choice(const wchar_t* format, bool changed, const CStringW& text);
   // A line the page made itself.
