@@ -90,11 +90,7 @@ void CPrPgStrObMimakiTS500::OnOK() {
   journal.Number(L"%d m_nFeedSpeedMode\n", object.m_nFeedSpeedMode, m_nFeedSpeedMode);
   journal.Number(L"%d m_nFeedSpeedValue\n", object.m_nFeedSpeedValue, m_nFeedSpeedValue);
   journal.Number(L"%d m_nDryTimeMode\n", object.m_nDryTimeMode, m_nDryTimeMode);
-  if (m_dDryTimeValue != object.m_dDryTimeValue) {
-    CStringW line;
-    line.Format(L"%1.2f m_dDryTimeValue\n", m_dDryTimeValue);
-    journal.Append(line);
-  }
+  journal.Real(L"%1.2f m_dDryTimeValue\n", object.m_dDryTimeValue, m_dDryTimeValue);
   journal.Number(L"%d m_nRefreshLevel\n", object.m_nRefreshLevel, m_nRefreshLevel);
   journal.Number(L"%d m_nPrintHeaterMode\n", object.m_nPrintHeaterMode, m_nPrintHeaterMode);
   journal.Number(L"%d m_nPost1HeaterMode\n", object.m_nPost1HeaterMode, m_nPost1HeaterMode);
