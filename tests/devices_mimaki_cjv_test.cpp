@@ -32,8 +32,7 @@ std::string Generate(CStrObMimakiCJV& cjv) {
   return kvx::test::RawBytes(cjv);
 }
 
-const std::string kGr =
-    Command("GR", {0x12, 0x00, 0x02, 0x02, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+const std::string kGr = Command("GR", {0x12, 0x00, 0x02, 0x02, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
 const std::string kQkDefault = Command("QK", {0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
 const std::string kQpDefault = Command("QP", {0x0B, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00});
 const std::string kQcDefault = Command("QC", {0x0B, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
@@ -45,14 +44,14 @@ TEST(StrObMimakiCJVRaw, EachModelSendsItsCommandsInItsOwnOrder) {
   CStrObMimakiCJV150300 cjv;
   cjv.m_strUserCommandsHead = L"head";
   cjv.m_strUserCommands = L"user";
-  EXPECT_EQ(Hex(Generate(cjv)), Hex(kGr + kQkDefault + Command("Q@", {0}) + "head" + kQpDefault + kQcDefault +
-                                  kQaDefault + kTail));
+  EXPECT_EQ(Hex(Generate(cjv)),
+            Hex(kGr + kQkDefault + Command("Q@", {0}) + "head" + kQpDefault + kQcDefault + kQaDefault + kTail));
 
   CStrObMimaki_C_JV300PLUS plus;
   plus.m_strUserCommandsHead = L"head";
   plus.m_strUserCommands = L"user";
-  EXPECT_EQ(Hex(Generate(plus)), Hex(Command("Q@", {0}) + "head" + kQpDefault + kQkDefault + kQaDefault + kQcDefault +
-                                   kTail));
+  EXPECT_EQ(Hex(Generate(plus)),
+            Hex(Command("Q@", {0}) + "head" + kQpDefault + kQkDefault + kQaDefault + kQcDefault + kTail));
 }
 
 TEST(StrObMimakiCJVRaw, HeaterCommandCarriesTheHeatersAndTheCJV150300sTimer) {
@@ -79,8 +78,8 @@ TEST(StrObMimakiCJVRaw, QualityAbove1000IsTheHighSpeedVariantAnd1000ItselfIsNoBy
     int passByte, flag;
   };
   for (const Make& make : kModels) {
-    for (const Case& c : {Case{16, 16, 0}, Case{1000, 0xFF, 0}, Case{1001, 1, 1}, Case{1016, 16, 1},
-                          Case{-2, 0xFF, 0}}) {
+    for (const Case& c :
+         {Case{16, 16, 0}, Case{1000, 0xFF, 0}, Case{1001, 1, 1}, Case{1016, 16, 1}, Case{-2, 0xFF, 0}}) {
       SCOPED_TRACE(c.quality);
       kvx::test::ScopedLogCapture log;
       auto cjv = make();
@@ -130,8 +129,9 @@ TEST(StrObMimakiCJVRaw, WhiteInkLayeringIsSentForAPrinterWithWhiteInk) {
     int stored;
   };
   const Case cases[] = {
-      {0, Bytes({0, 0, 0, 0, 0, 0}), 0},    {1, Bytes({1, 2, 0x01, 0, 0, 0}), 1}, {2, Bytes({1, 2, 0x00, 0, 0, 0}), 2},
-      {3, Bytes({1, 2, 0xFE, 0, 0, 0}), 3}, {5, Bytes({0, 0, 0, 0, 0, 0}), 0},    {-1, Bytes({0, 0, 0, 0, 0, 0}), 0},
+      {0, Bytes({0, 0, 0, 0, 0, 0}), 0},       {1, Bytes({1, 2, 0x01, 0, 0, 0}), 1},
+      {2, Bytes({1, 2, 0x00, 0, 0, 0}), 2},    {3, Bytes({1, 2, 0xFE, 0, 0, 0}), 3},
+      {5, Bytes({0, 0, 0, 0, 0, 0}), 0},       {-1, Bytes({0, 0, 0, 0, 0, 0}), 0},
       {INT_MIN, Bytes({0, 0, 0, 0, 0, 0}), 0},
   };
   for (const Make& make : kModels) {
@@ -235,10 +235,20 @@ TEST(StrObMimakiCJVRecord, LevelsAboveThreeAreCorrectedWithAWarning) {
     std::vector<const wchar_t*> warnings;
   };
   const Case cases[] = {
-      {6, 4, 3, 3, 3, {L"!!!CStrObMimakiCJV150300::Load: Vacuum strength cannot be higher than 3. Value is corrected "
-                       L"from 4 to 3"}},
-      {6, 3, 9, 3, 3, {L"!!!CStrObMimakiCJV150300::Load: Top blower strength cannot be higher than 3. Value is "
-                       L"corrected from 9 to 3"}},
+      {6,
+       4,
+       3,
+       3,
+       3,
+       {L"!!!CStrObMimakiCJV150300::Load: Vacuum strength cannot be higher than 3. Value is corrected "
+        L"from 4 to 3"}},
+      {6,
+       3,
+       9,
+       3,
+       3,
+       {L"!!!CStrObMimakiCJV150300::Load: Top blower strength cannot be higher than 3. Value is "
+        L"corrected from 9 to 3"}},
       {6, -1, 0, -1, 0, {}},
       {3, 7, 9, 3, 3, {L"Vacuum strength"}},  // no top blower stored: it keeps its default
   };

@@ -29,13 +29,12 @@ std::string Generate(CStrObMimakiJV34& jv34) {
 TEST(StrObMimakiJV34Raw, AModeListGivesTheWholeRunByteForByte) {
   CStrObMimakiJV34 jv34;
   jv34.m_strModeList = L"3,68,4";
-  const std::string expected =
-      Command("QK", {0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00}) + Command("Q@", {0x00}) +
-      Command("QP", {0x0B, 0x01, 0x00, 0x00, 0x00, 0x00, 0x04, 0x01, 0x00, 0xFF, 0xFF, 0x00}) +
-      Command("QA", {0x03, 0xFF, 0x00, 0x00}) +
-      Command("QC", {0x0B, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0x00}) +
-      Command("QH", {0x01, 0xFF}) + Command("PB", {0x01, 0x01}) + Command("PO", {0x03, 0x00, 0x00, 0x00}) +
-      Command("PP", {0x03, 0xFF, 0xFF, 0xFF});
+  const std::string expected = Command("QK", {0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00}) + Command("Q@", {0x00}) +
+                               Command("QP", {0x0B, 0x01, 0x00, 0x00, 0x00, 0x00, 0x04, 0x01, 0x00, 0xFF, 0xFF, 0x00}) +
+                               Command("QA", {0x03, 0xFF, 0x00, 0x00}) +
+                               Command("QC", {0x0B, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0x00}) +
+                               Command("QH", {0x01, 0xFF}) + Command("PB", {0x01, 0x01}) +
+                               Command("PO", {0x03, 0x00, 0x00, 0x00}) + Command("PP", {0x03, 0xFF, 0xFF, 0xFF});
   EXPECT_EQ(Hex(Generate(jv34)), Hex(expected));
 }
 
@@ -47,9 +46,9 @@ TEST(StrObMimakiJV34Raw, ModesAbove64AreHighSpeedAndAModeThatIsNoCountLeavesTheP
     bool warned;
   };
   const Case cases[] = {
-      {L"3,68,4", 0, 3, 0, false},   {L"3,68,4", 1, 4, 1, false},  {L"3, 68 ,4", 1, 4, 1, false},
-      {L"3,64,4", 1, 64, 0, false},  {L"3,65,4", 1, 1, 1, false},  {L"3,400,4", 1, 0xFF, 1, true},
-      {L"3,68,4", 3, 0xFF, 0, true}, {L"3,,4", 1, 0xFF, 0, true},  {L"3,x,4", 1, 0xFF, 0, true},
+      {L"3,68,4", 0, 3, 0, false},   {L"3,68,4", 1, 4, 1, false},   {L"3, 68 ,4", 1, 4, 1, false},
+      {L"3,64,4", 1, 64, 0, false},  {L"3,65,4", 1, 1, 1, false},   {L"3,400,4", 1, 0xFF, 1, true},
+      {L"3,68,4", 3, 0xFF, 0, true}, {L"3,,4", 1, 0xFF, 0, true},   {L"3,x,4", 1, 0xFF, 0, true},
       {L"", 0, 0xFF, 0, true},       {L"3,-5,4", 1, 0xFF, 0, true}, {L"2,4,300", 2, 236, 1, false},
   };
   for (const Case& c : cases) {

@@ -29,12 +29,11 @@ std::string Generate(const CStrObMimakiJV5& settings) {
 
 TEST(StrObMimakiJV5Raw, DefaultsGiveTheWholeRunByteForByte) {
   CStrObMimakiJV5 jv5;
-  const std::string expected =
-      Command("QK", {0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00}) + Command("Q@", {0x00}) +
-      Command("QP", {0x0B, 0x01, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0xFF, 0xFF, 0x00}) +
-      Command("QA", {0x03, 0xFF, 0x00, 0x00}) +
-      Command("QC", {0x0B, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0x00}) +
-      Command("QH", {0x01, 0xFF}) + Command("PB", {0x01, 0x00});
+  const std::string expected = Command("QK", {0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00}) + Command("Q@", {0x00}) +
+                               Command("QP", {0x0B, 0x01, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0xFF, 0xFF, 0x00}) +
+                               Command("QA", {0x03, 0xFF, 0x00, 0x00}) +
+                               Command("QC", {0x0B, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0x00}) +
+                               Command("QH", {0x01, 0xFF}) + Command("PB", {0x01, 0x00});
   EXPECT_EQ(Hex(Generate(jv5)), Hex(expected));
 }
 
@@ -88,8 +87,8 @@ TEST(StrObMimakiJV5Raw, InkCountAndTableChoiceSelectThePassTable) {
     int inkCount, useTableA, row, quality, passes;
   };
   const Case cases[] = {
-      {4, 0, 0, 0, 4},  {4, 1, 2, 2, 24}, {6, 0, 0, 2, 32}, {6, 1, 2, 1, 24}, {8, 0, 0, 1, 16},
-      {8, 1, 0, 1, 8},  {8, 7, 6, 2, 32}, {8, 0, 6, 2, 64}, {4, 0, 7, 0, 8},  {6, 0, 7, 2, 64},
+      {4, 0, 0, 0, 4}, {4, 1, 2, 2, 24}, {6, 0, 0, 2, 32}, {6, 1, 2, 1, 24}, {8, 0, 0, 1, 16},
+      {8, 1, 0, 1, 8}, {8, 7, 6, 2, 32}, {8, 0, 6, 2, 64}, {4, 0, 7, 0, 8},  {6, 0, 7, 2, 64},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.inkCount << " inks, table A " << c.useTableA << ", row " << c.row
@@ -104,8 +103,8 @@ TEST(StrObMimakiJV5Raw, WithoutATableThePrinterKeepsItsPassCount) {
     int inkCount, row, quality;
   };
   const Case cases[] = {
-      {"5 inks", 5, 0, 1}, {"7 inks", 7, 0, 1}, {"row 8 of table A", 4, 8, 1}, {"row 8 of table B", 6, 8, 1},
-      {"negative row", 8, -1, 1}, {"quality 3", 4, 0, 3},
+      {"5 inks", 5, 0, 1},           {"7 inks", 7, 0, 1},        {"row 8 of table A", 4, 8, 1},
+      {"row 8 of table B", 6, 8, 1}, {"negative row", 8, -1, 1}, {"quality 3", 4, 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,8 +157,8 @@ TEST(StrObMimakiJV5Record, OlderVersionsDropTheIntegerAfterTheDotSizeAndLackLate
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     CStrObMimakiJV5 jv5;
-    const std::string record =
-        Text("CStrObMimakiJV5") + Int32(c.version) + Int32(1) + Int32(2) + Int32(3) + Int32(77) + MiddleFields() + c.tail;
+    const std::string record = Text("CStrObMimakiJV5") + Int32(c.version) + Int32(1) + Int32(2) + Int32(3) + Int32(77) +
+                               MiddleFields() + c.tail;
     CStringA bytes(record + Int32(99));  // a following record's bytes stay unread
     CReadMemoryStream stream(bytes);
     CStringA className;

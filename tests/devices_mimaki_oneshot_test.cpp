@@ -45,8 +45,7 @@ std::function<void(CStrOb&, const wchar_t*, int)> PortParametersOf() {
 }
 
 const Model kModels[] = {
-    {"CStrObMimakiJV5", [] { return std::make_unique<CStrObMimakiJV5>(); }, PortParametersOf<CStrObMimakiJV5>(),
-     false},
+    {"CStrObMimakiJV5", [] { return std::make_unique<CStrObMimakiJV5>(); }, PortParametersOf<CStrObMimakiJV5>(), false},
     {"CStrObMimakiJV34", [] { return std::make_unique<CStrObMimakiJV34>(); }, PortParametersOf<CStrObMimakiJV34>(),
      false},
     {"CStrObMimakiTS500", [] { return std::make_unique<CStrObMimakiTS500>(); }, nullptr, false},

@@ -27,12 +27,11 @@ using kvx::test::Text;
 
 TEST(StrObMimakiSWJ320Raw, DefaultsGiveTheWholeRunByteForByte) {
   CStrObMimakiSWJ320 swj;
-  const std::string expected =
-      Command("Q@", {0x00}) +
-      Command("QP", {0x0B, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00}) +
-      Command("QA", {0x03, 0xFF, 0x00, 0x00}) +
-      Command("QC", {0x0B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00}) +
-      Command("PO", {0x03, 0x00, 0x00, 0x00}) + Command("PP", {0x03, 0xFF, 0xFF, 0xFF});
+  const std::string expected = Command("Q@", {0x00}) +
+                               Command("QP", {0x0B, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00}) +
+                               Command("QA", {0x03, 0xFF, 0x00, 0x00}) +
+                               Command("QC", {0x0B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00}) +
+                               Command("PO", {0x03, 0x00, 0x00, 0x00}) + Command("PP", {0x03, 0xFF, 0xFF, 0xFF});
   EXPECT_EQ(Hex(RawBytes(swj)), Hex(expected));
 }
 
@@ -52,7 +51,8 @@ TEST(StrObMimakiSWJ320Raw, SettingsReachTheirParameterBytes) {
   const std::string run = RawBytes(swj);
   EXPECT_EQ(Hex(CommandParameters(run, "QP")), Hex(Bytes({0x12, 0, 0, 0, 0, 0, 1, 1, 0xFF, 0xFF, 4})));
   EXPECT_EQ(Hex(CommandParameters(run, "QC")), Hex(Bytes({0xFF, 0xFF, 12, 0xE7, 0x03, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0})));
-  EXPECT_EQ(Hex(run.substr(run.find("UPO"))), Hex("U" + Command("PO", {3, 0, 0, 0}) + Command("PP", {3, 1, 0xFF, 200})));
+  EXPECT_EQ(Hex(run.substr(run.find("UPO"))),
+            Hex("U" + Command("PO", {3, 0, 0, 0}) + Command("PP", {3, 1, 0xFF, 200})));
 
   swj.m_bSkipUserCommands = 1;
   EXPECT_EQ(CommandLetters(RawBytes(swj)), (std::vector<std::string>{"Q@", "QP", "QA", "QC", "PO", "PP"}));
@@ -119,7 +119,8 @@ TEST(StrObMimakiSWJ320EARaw, SettingsReachTheirParameterBytes) {
   const std::string run = RawBytes(ea);
   EXPECT_EQ(Hex(CommandParameters(run, "QP")),
             Hex(Bytes({0, 0x58, 0x02, 0, 0, 24, 1, 2, 3, 0xFF, 5, 0, 0, 0, 0, 0x34, 0, 0})));
-  EXPECT_EQ(Hex(CommandParameters(run, "QC")), Hex(Bytes({3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0xFF, 0, 0xFF, 0, 0xFF})));
+  EXPECT_EQ(Hex(CommandParameters(run, "QC")),
+            Hex(Bytes({3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0xFF, 0, 0xFF, 0, 0xFF})));
   EXPECT_EQ(Hex(CommandParameters(run, "QA")), Hex(Bytes({1, 0x2C, 0})));
   ea.m_nBandAdjust = 0;
   EXPECT_EQ(RawBytes(ea), run);
@@ -128,8 +129,8 @@ TEST(StrObMimakiSWJ320EARaw, SettingsReachTheirParameterBytes) {
 TEST(StrObMimakiSWJ320EARecord, SavesItsFieldsAndDefaultsInOrder) {
   CStrObMimakiSWJ320EA ea;
   const std::string record = SaveToBytes(ea);
-  const std::string tail = Text("") + Int32(20) + Int32(60) + Int32(20) + Int32(60) + Int32(20) + Int32(70) +
-                           Int32(0) + Int32(-1) + Int32(0) + Int32(0);
+  const std::string tail = Text("") + Int32(20) + Int32(60) + Int32(20) + Int32(60) + Int32(20) + Int32(70) + Int32(0) +
+                           Int32(-1) + Int32(0) + Int32(0);
   EXPECT_EQ(Hex(record.substr(record.size() - tail.size())), Hex(tail));
   EXPECT_EQ(record.substr(0, 28), Text("CStrObMimakiSWJ320EA") + Int32(1));
   CStrObMimakiSWJ320EA loaded;

@@ -34,8 +34,7 @@ std::string Generate(CStrObMimakiTS500& ts500) {
 TEST(StrObMimakiTS500Raw, DefaultsGiveTheWholeRunByteForByte) {
   CStrObMimakiTS500 ts500;
   const std::string expected =
-      Command("Q@", {0x00}) +
-      Command("QC", {0x0B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) +
+      Command("Q@", {0x00}) + Command("QC", {0x0B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) +
       Command("QP", {0x0D, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00}) +
       Command("QK", {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) + Command("PP", {0x03, 0xFF, 0xFF, 0xFF});
   EXPECT_EQ(Hex(Generate(ts500)), Hex(expected));
@@ -56,9 +55,9 @@ TEST(StrObMimakiTS500Raw, ModesDecideWhatIsSent) {
   ts500.m_nPost2HeaterValue = 70;
   ts500.m_strUserCommands = L"~\\x7e";
   const std::string run = Generate(ts500);
-  EXPECT_EQ(CommandLetters(run.substr(0, run.find("~~"))),
-            (std::vector<std::string>{"Q@", "QC", "QA", "QP", "QK"}));
-  EXPECT_EQ(Hex(CommandParameters(run, "QC")), Hex(Bytes({2, 0xFF, 25, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})));
+  EXPECT_EQ(CommandLetters(run.substr(0, run.find("~~"))), (std::vector<std::string>{"Q@", "QC", "QA", "QP", "QK"}));
+  EXPECT_EQ(Hex(CommandParameters(run, "QC")),
+            Hex(Bytes({2, 0xFF, 25, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})));
   EXPECT_EQ(Hex(CommandParameters(run, "QA")), Hex(Bytes({1, 0x0F, 0x27})));
   EXPECT_EQ(Hex(CommandParameters(run, "QK")), Hex(Bytes({40, 0xFF, 70, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})));
   EXPECT_EQ(Hex(run.substr(run.find("~~"))), Hex("~~" + Command("PP", {0x03, 0xFF, 0xFF, 150})));
@@ -94,11 +93,30 @@ TEST(StrObMimakiTS500Raw, ListsMapToTheirBytesAndOutsideThemThePrinterKeepsItsSe
       {"ink layers 0 (panel)", [](auto& o) { o.m_nInkLayers = 0; }, "QP", 8, 0xFF, false},
       {"ink layers 4", [](auto& o) { o.m_nInkLayers = 4; }, "QP", 8, 0x04, false},
       {"last QP byte", [](auto& o) { o.m_nQpLastByte = 0x1A5; }, "QP", 12, 0xA5, false},
-      {"drying 25.5 s", [](auto& o) { o.m_nDryTimeMode = 1; o.m_dDryTimeValue = 25.5; }, "QC", 2, 255, false},
-      {"drying 25.6 s", [](auto& o) { o.m_nDryTimeMode = 1; o.m_dDryTimeValue = 25.6; }, "QC", 2, 0xFF, true},
-      {"drying -0.1 s", [](auto& o) { o.m_nDryTimeMode = 1; o.m_dDryTimeValue = -0.1; }, "QC", 2, 0xFF, true},
-      {"drying not a number", [](auto& o) { o.m_nDryTimeMode = 1; o.m_dDryTimeValue = std::nan(""); }, "QC", 2, 0xFF,
-       true},
+      {"drying 25.5 s",
+       [](auto& o) {
+         o.m_nDryTimeMode = 1;
+         o.m_dDryTimeValue = 25.5;
+       },
+       "QC", 2, 255, false},
+      {"drying 25.6 s",
+       [](auto& o) {
+         o.m_nDryTimeMode = 1;
+         o.m_dDryTimeValue = 25.6;
+       },
+       "QC", 2, 0xFF, true},
+      {"drying -0.1 s",
+       [](auto& o) {
+         o.m_nDryTimeMode = 1;
+         o.m_dDryTimeValue = -0.1;
+       },
+       "QC", 2, 0xFF, true},
+      {"drying not a number",
+       [](auto& o) {
+         o.m_nDryTimeMode = 1;
+         o.m_dDryTimeValue = std::nan("");
+       },
+       "QC", 2, 0xFF, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,8 +133,8 @@ TEST(StrObMimakiTS500Raw, PassesAbove100AreTheHighSpeedVariantOfTheirLowByte) {
     int passes;
     int passByte, flag;
   };
-  for (const Case& c : {Case{50, 50, 0}, Case{100, 100, 0}, Case{116, 16, 1}, Case{255, 155, 1},
-                        Case{300, 0xFF, 1}, Case{356, 0, 1}, Case{-5, 251, 0}, Case{INT_MAX, 155, 1}}) {
+  for (const Case& c : {Case{50, 50, 0}, Case{100, 100, 0}, Case{116, 16, 1}, Case{255, 155, 1}, Case{300, 0xFF, 1},
+                        Case{356, 0, 1}, Case{-5, 251, 0}, Case{INT_MAX, 155, 1}}) {
     SCOPED_TRACE(c.passes);
     CStrObMimakiTS500 ts500;
     ts500.m_nPasses = c.passes;

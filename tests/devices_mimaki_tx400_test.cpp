@@ -28,13 +28,12 @@ using kvx::test::Text;
 
 TEST(StrObMimakiTX400Raw, DefaultsGiveTheWholeRunByteForByte) {
   CStrObMimakiTX400 tx400;
-  const std::string expected =
-      Command("Q@", {0x00}) +
-      Command("QP", {0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00}) +
-      Command("QA", {0x03, 0xFF, 0x00, 0x00}) +
-      Command("QC", {0x0B, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00}) +
-      Command("QH", {0x01, 0xFF}) + Command("PP", {0x03, 0xFF, 0xFF, 0xFF}) +
-      Command("PD", {0x04, 0x02, 0x05, 0x04, 0x03});
+  const std::string expected = Command("Q@", {0x00}) +
+                               Command("QP", {0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00}) +
+                               Command("QA", {0x03, 0xFF, 0x00, 0x00}) +
+                               Command("QC", {0x0B, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00}) +
+                               Command("QH", {0x01, 0xFF}) + Command("PP", {0x03, 0xFF, 0xFF, 0xFF}) +
+                               Command("PD", {0x04, 0x02, 0x05, 0x04, 0x03});
   EXPECT_EQ(Hex(RawBytes(tx400)), Hex(expected));
 }
 
@@ -84,10 +83,9 @@ TEST(StrObMimakiTX400Raw, ThePassByteIsTheEntryOfAThreeEntryList) {
     bool warned;
   };
   const Case cases[] = {
-      {L"2,4,8", 0, 2, false},   {L"2,4,8", 2, 8, false},   {L"2, 16 ,8", 1, 16, false},
-      {L"2,4,8", 3, 0xFF, true}, {L"2,4,8", -1, 0xFF, true}, {L"2,x,8", 1, 0xFF, true},
-      {L"2,256,8", 1, 0xFF, true}, {L"2,4", 0, 0xFF, false},  {L"2,4,8,16", 0, 0xFF, false},
-      {L"", 0, 0xFF, false},
+      {L"2,4,8", 0, 2, false},       {L"2,4,8", 2, 8, false},   {L"2, 16 ,8", 1, 16, false}, {L"2,4,8", 3, 0xFF, true},
+      {L"2,4,8", -1, 0xFF, true},    {L"2,x,8", 1, 0xFF, true}, {L"2,256,8", 1, 0xFF, true}, {L"2,4", 0, 0xFF, false},
+      {L"2,4,8,16", 0, 0xFF, false}, {L"", 0, 0xFF, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << kvx::WideToUtf8(c.list) << " at " << c.quality);

@@ -34,8 +34,8 @@ void Edit(CStrOb& object, const Changes& changes) {
   ASSERT_NE(driver, nullptr);
   for (const auto& [id, value] : changes) {
     CStringW error;
-    ASSERT_TRUE(driver->SetValue(0, id, value, &error)) << id << "=" << kvx::WideToUtf8(value) << ": "
-                                                         << error.GetString();
+    ASSERT_TRUE(driver->SetValue(0, id, value, &error))
+        << id << "=" << kvx::WideToUtf8(value) << ": " << error.GetString();
   }
   const kvx::PressOkResult ok = driver->PressOK();
   ASSERT_TRUE(ok.accepted) << ok.message.GetString();
@@ -60,15 +60,21 @@ const wchar_t kInkDryingFeedLines[] =
     L"SendOverprint On\nOverprint 3\nSendDryTimeScan On\nDryTimeScan 5\nSendDryTimeEnd On\nDryTimeEnd 60\n"
     L"SendFeedCorrection On\nFeedCorrection -12\n";
 const Changes kHeaterChanges = {
-    {Id::IDC_HEATER, L"on"},            {Id::IDC_PRE_HEATER, L"on"},   {Id::IDC_PRE_HEATER_TEMP, L"30"},
-    {Id::IDC_PRINT_HEATER, L"on"},      {Id::IDC_PRINT_HEATER_TEMP, L"40"}, {Id::IDC_AFTER_HEATER, L"on"},
+    {Id::IDC_HEATER, L"on"},
+    {Id::IDC_PRE_HEATER, L"on"},
+    {Id::IDC_PRE_HEATER_TEMP, L"30"},
+    {Id::IDC_PRINT_HEATER, L"on"},
+    {Id::IDC_PRINT_HEATER_TEMP, L"40"},
+    {Id::IDC_AFTER_HEATER, L"on"},
     {Id::IDC_AFTER_HEATER_TEMP, L"50"},
 };
 const wchar_t kHeaterLines[] =
     L"UseHeaterGlobal On\nUsePreHeater On\nPreHeaterTemp 30\nUsePrintHeater On\nPrintHeaterTemp 40\n"
     L"UseAfterHeater On\nAfterHeaterTemp 50\n";
-const Changes kTimeChanges = {
-    {Id::IDC_STANDBY, L"on"}, {Id::IDC_STANDBY_TIME, L"15"}, {Id::IDC_OFF_TIME, L"on"}, {Id::IDC_OFF_TIME_MINUTES, L"90"}};
+const Changes kTimeChanges = {{Id::IDC_STANDBY, L"on"},
+                              {Id::IDC_STANDBY_TIME, L"15"},
+                              {Id::IDC_OFF_TIME, L"on"},
+                              {Id::IDC_OFF_TIME_MINUTES, L"90"}};
 const wchar_t kTimeLines[] = L"UseStandByTime On\nStandByTime 15\nUseOFFTime On\nOFFTime 90\n";
 
 Changes Join(std::initializer_list<Changes> parts) {
@@ -94,32 +100,33 @@ std::function<std::unique_ptr<CStrOb>()> Maker(std::function<void(T&)> prepare) 
 
 std::vector<JournalCase> Cases() {
   static const std::wstring jv5 =
-      Lines({L"16 Pass\n", kInkDryingFeedLines, kHeaterLines, kTimeLines, L"UseAbsorbationFan On\nUseAbsorbationFanLevel 100%\n",
-             L"PrintDirection Unidirectional\n"});
+      Lines({L"16 Pass\n", kInkDryingFeedLines, kHeaterLines, kTimeLines,
+             L"UseAbsorbationFan On\nUseAbsorbationFanLevel 100%\n", L"PrintDirection Unidirectional\n"});
   static const std::wstring jv34 =
       Lines({L"16\n", L"SendDryTimeScan On\nDryTimeScan 5\nSendDryTimeEnd On\nDryTimeEnd 60\n",
-             L"SendFeedCorrection On\nFeedCorrection -12\n", kHeaterLines, kTimeLines, L"UseAbsorbationFan On\nUseAbsorbationFanLevel 100%\n", L"PrintDirection Unidirectional\n",
+             L"SendFeedCorrection On\nFeedCorrection -12\n", kHeaterLines, kTimeLines,
+             L"UseAbsorbationFan On\nUseAbsorbationFanLevel 100%\n", L"PrintDirection Unidirectional\n",
              L"Send InkLayer On\nInkLayer 3\n"});
   static const std::wstring ts3 =
       Lines({L"4 Pass\n", kInkDryingFeedLines, kHeaterLines, kTimeLines,
              L"m_bColorPattern On\nm_bHighSpeed (processing) On\nUseAbsorbationFanLevel 25%\n"
              L"PrintDirection Unidirectional\nnWave 2\nm_bAvoidGapBetweenJobs On\n"});
-  static const std::wstring swj320 = Lines(
-      {L"8 Pass\n",
-       L"SendOverprint On\nOverprint 3\nSendDryTimeScan On\nDryTimeScan 5\nSendDryTimeEnd On\nDryTimeEnd 60\n"
-       L"SendFeedCorrection On\nFeedCorrection -12\nPrintDirection Unidirectional\nnWave 8\n"
-       L"m_bAvoidGapBetweenJobs On\n"});
-  static const std::wstring swj320ea = Lines(
-      {L"8 Pass HiSpeed\n",
-       L"Dotsize Big\nSendOverprint On\nOverprint 9\nSendFeedCorrection On\nFeedCorrection -9999\n"
-       L"PrintDirection Bidirectional\nnWave 1\nm_bAvoidGapBetweenJobs On\nm_nVacuum 2\nm_nRefreshLevel 3\n"
-       L"m_nPreHeaterMode 2\nm_nPreHeater 33\nm_nPrintHeaterMode 1\nm_nPostHeaterMode 2\nm_nPostHeater 70\n"
-       L"m_nBandAdjust -255\n"});
-  static const std::wstring ts500 = Lines(
-      {L"1 m_nDotSize\n0 m_nDirection\n1 m_nMediaFeedMode\n-9999 m_nMediaFeedValue\n9 m_nInkLayers\n"
-       L"1 m_nFeedSpeedMode\n200 m_nFeedSpeedValue\n1 m_nDryTimeMode\n2.46 m_dDryTimeValue\n"
-       L"1 m_nPrintHeaterMode\n1 m_nPost1HeaterMode\n1 m_nPost2HeaterMode\n60 m_nPrintHeaterValue\n"
-       L"20 m_nPost1HeaterValue\n70 m_nPost2HeaterValue\n"});
+  static const std::wstring swj320 =
+      Lines({L"8 Pass\n",
+             L"SendOverprint On\nOverprint 3\nSendDryTimeScan On\nDryTimeScan 5\nSendDryTimeEnd On\nDryTimeEnd 60\n"
+             L"SendFeedCorrection On\nFeedCorrection -12\nPrintDirection Unidirectional\nnWave 8\n"
+             L"m_bAvoidGapBetweenJobs On\n"});
+  static const std::wstring swj320ea =
+      Lines({L"8 Pass HiSpeed\n",
+             L"Dotsize Big\nSendOverprint On\nOverprint 9\nSendFeedCorrection On\nFeedCorrection -9999\n"
+             L"PrintDirection Bidirectional\nnWave 1\nm_bAvoidGapBetweenJobs On\nm_nVacuum 2\nm_nRefreshLevel 3\n"
+             L"m_nPreHeaterMode 2\nm_nPreHeater 33\nm_nPrintHeaterMode 1\nm_nPostHeaterMode 2\nm_nPostHeater 70\n"
+             L"m_nBandAdjust -255\n"});
+  static const std::wstring ts500 =
+      Lines({L"1 m_nDotSize\n0 m_nDirection\n1 m_nMediaFeedMode\n-9999 m_nMediaFeedValue\n9 m_nInkLayers\n"
+             L"1 m_nFeedSpeedMode\n200 m_nFeedSpeedValue\n1 m_nDryTimeMode\n2.46 m_dDryTimeValue\n"
+             L"1 m_nPrintHeaterMode\n1 m_nPost1HeaterMode\n1 m_nPost2HeaterMode\n60 m_nPrintHeaterValue\n"
+             L"20 m_nPost1HeaterValue\n70 m_nPost2HeaterValue\n"});
   static const std::wstring cjv =
       Lines({L"nPass 16\n", kInkDryingFeedLines, kHeaterLines,
              L"UseAbsorbationFan On\nUseAbsorbationFanLevel Weak\nUseTopBlower On\nUseTopBlowerLevel Standard\n"
@@ -130,7 +137,8 @@ std::vector<JournalCase> Cases() {
     o.m_nFeedSpeedValue = 100;
   };
   const Changes cjvChanges = Join({{{Id::IDC_QUALITY, L"16 Pass HiSpeed"}},
-                                   kInkDryingFeedChanges, kHeaterChanges,
+                                   kInkDryingFeedChanges,
+                                   kHeaterChanges,
                                    {{Id::IDC_VACUUM, L"on"},
                                     {Id::IDC_VACUUM_LEVEL, L"Weak"},
                                     {Id::IDC_TOP_BLOWER, L"on"},
@@ -144,19 +152,22 @@ std::vector<JournalCase> Cases() {
   return {
       {"JV5", Maker<CStrObMimakiJV5>([](auto& o) { o.m_strPassList = L"4,8,16"; }),
        Join({{{Id::IDC_QUALITY_LOW, L"high"}},
-             kInkDryingFeedChanges, kHeaterChanges,
+             kInkDryingFeedChanges,
+             kHeaterChanges,
              kTimeChanges,
              {{Id::IDC_VACUUM, L"on"}, {Id::IDC_VACUUM_LEVEL, L"100 %"}, {Id::IDC_BIDIRECTIONAL, L"unidirectional"}}}),
        jv5.c_str()},
       {"JV34", Maker<CStrObMimakiJV34>([](auto& o) { o.m_strModeList = L"4,72,16"; }),
        Join({{{Id::IDC_QUALITY, L"16 Pass"}},
-             kInkDryingFeedChanges, kHeaterChanges,
+             kInkDryingFeedChanges,
+             kHeaterChanges,
              kTimeChanges,
              {{Id::IDC_VACUUM, L"on"}, {Id::IDC_VACUUM_LEVEL, L"100 %"}, {Id::IDC_BIDIRECTIONAL, L"unidirectional"}}}),
        jv34.c_str()},
       {"TS3", Maker<CStrObMimakiTS3>([](auto& o) { o.m_strPassList = L"1,1004,16"; }),
        Join({{{Id::IDC_QUALITY, L"4 Pass HiSpeed"}},
-             kInkDryingFeedChanges, kHeaterChanges,
+             kInkDryingFeedChanges,
+             kHeaterChanges,
              kTimeChanges,
              {{Id::IDC_COLOR_PATTERN, L"on"},
               {Id::IDC_HIGH_SPEED, L"on"},
@@ -166,8 +177,7 @@ std::vector<JournalCase> Cases() {
               {Id::IDC_WEAVE, L"WF2"},
               {Id::IDC_AVOID_GAP, L"on"}}}),
        ts3.c_str()},
-      {"SWJ320",
-       Maker<CStrObMimakiSWJ320>([](auto& o) {
+      {"SWJ320", Maker<CStrObMimakiSWJ320>([](auto& o) {
          o.m_strPassList = L"4,8,1008";
          o.m_nFeedSpeedValue = 50;
        }),
@@ -203,7 +213,8 @@ std::vector<JournalCase> Cases() {
         {Id::IDC_POST_HEATER_VALUE, L"70"},
         {Id::IDC_BAND_ADJUST, L"-255"}},
        swj320ea.c_str()},
-      {"TS500", Maker<CStrObMimakiTS500>([](auto&) {}),
+      {"TS500",
+       Maker<CStrObMimakiTS500>([](auto&) {}),
        {{Id::IDC_DOTSIZE, L"Fix Big"},
         {Id::IDC_DIRECTION, L"Panel"},
         {Id::IDC_FEED_MODE, L"User"},

@@ -51,8 +51,10 @@ TEST(MimakiQPageLists, QualityListsShowThePassCountAsSentAndStoreTheirModelsValu
          o->m_strPassList = L"2,1000,1016,x";
          return o;
        },
-       {L"2 Pass", L"0 Pass HiSpeed", L"16 Pass HiSpeed", L"255 Pass"}, L"16 Pass HiSpeed",
-       [](CStrOb& o) { return static_cast<CStrObMimakiTS3&>(o).m_nQuality; }, 1016},
+       {L"2 Pass", L"0 Pass HiSpeed", L"16 Pass HiSpeed", L"255 Pass"},
+       L"16 Pass HiSpeed",
+       [](CStrOb& o) { return static_cast<CStrObMimakiTS3&>(o).m_nQuality; },
+       1016},
       {"CJV: 1000 is no high-speed value and no byte",
        [] {
          auto o = std::make_unique<CStrObMimakiCJV150300>();
@@ -60,24 +62,30 @@ TEST(MimakiQPageLists, QualityListsShowThePassCountAsSentAndStoreTheirModelsValu
          o->m_nFeedSpeedValue = 10;
          return o;
        },
-       {L"255 Pass", L"1 Pass HiSpeed"}, L"1 Pass HiSpeed",
-       [](CStrOb& o) { return static_cast<CStrObMimakiCJV&>(o).m_nQuality; }, 1001},
+       {L"255 Pass", L"1 Pass HiSpeed"},
+       L"1 Pass HiSpeed",
+       [](CStrOb& o) { return static_cast<CStrObMimakiCJV&>(o).m_nQuality; },
+       1001},
       {"JV34: modes above 64 high speed, the index stored",
        [] {
          auto o = std::make_unique<CStrObMimakiJV34>();
          o->m_strModeList = L"3, 68 ,4";
          return o;
        },
-       {L"3 Pass", L"4 Pass HiSpeed", L"4 Pass"}, L"4 Pass",
-       [](CStrOb& o) { return static_cast<CStrObMimakiJV34&>(o).m_nQuality; }, 2},
+       {L"3 Pass", L"4 Pass HiSpeed", L"4 Pass"},
+       L"4 Pass",
+       [](CStrOb& o) { return static_cast<CStrObMimakiJV34&>(o).m_nQuality; },
+       2},
       {"TX400: the entry is the count, the index stored",
        [] {
          auto o = std::make_unique<CStrObMimakiTX400>();
          o->m_strPassList = L"2,1004,8";
          return o;
        },
-       {L"2 Pass", L"255 Pass", L"8 Pass"}, L"8 Pass",
-       [](CStrOb& o) { return static_cast<CStrObMimakiTX400&>(o).m_nQuality; }, 2},
+       {L"2 Pass", L"255 Pass", L"8 Pass"},
+       L"8 Pass",
+       [](CStrOb& o) { return static_cast<CStrObMimakiTX400&>(o).m_nQuality; },
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

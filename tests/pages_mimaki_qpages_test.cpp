@@ -56,8 +56,9 @@ struct PageCase {
 };
 
 std::vector<Range> Jv33Ranges() {
-  return {{Id::IDC_OVERPRINT, 1, 9},         {Id::IDC_DRYTIME_SCAN, 0, 99},         {Id::IDC_DRYTIME_END, 0, 999},
-          {Id::IDC_FEED_CORRECTION, -255, 255}, {Id::IDC_PRE_HEATER_TEMP, 20, 50},  {Id::IDC_PRINT_HEATER_TEMP, 20, 50},
+  return {{Id::IDC_OVERPRINT, 1, 9},          {Id::IDC_DRYTIME_SCAN, 0, 99},
+          {Id::IDC_DRYTIME_END, 0, 999},      {Id::IDC_FEED_CORRECTION, -255, 255},
+          {Id::IDC_PRE_HEATER_TEMP, 20, 50},  {Id::IDC_PRINT_HEATER_TEMP, 20, 50},
           {Id::IDC_AFTER_HEATER_TEMP, 20, 50}};
 }
 
@@ -99,9 +100,8 @@ std::vector<PageCase> Cases() {
 
   return {
       {"CStrObMimakiJV5", 20745, [] { return Make<CStrObMimakiJV5>(); }, timeRanges, timeSwitches},
-      {"CStrObMimakiJV34", 20759,
-       [] { return Make<CStrObMimakiJV34>([](auto& o) { o.m_strModeList = L"4,72,16"; }); }, timeRanges,
-       timeSwitches},
+      {"CStrObMimakiJV34", 20759, [] { return Make<CStrObMimakiJV34>([](auto& o) { o.m_strModeList = L"4,72,16"; }); },
+       timeRanges, timeSwitches},
       {"CStrObMimakiTS3", 20768,
        [] {
          return Make<CStrObMimakiTS3>([](auto& o) {
@@ -109,12 +109,14 @@ std::vector<PageCase> Cases() {
            o.m_nWhiteInk = 1;
          });
        },
-       timeRanges, [&] {
+       timeRanges,
+       [&] {
          std::vector<Switch> s = timeSwitches;
          s.push_back({Id::IDC_WHITE_INK, L"on", L"off", {Id::IDC_PRINT_ORDER, Id::IDC_LAYER_MODE}});
          return s;
        }()},
-      {"CStrObMimakiSWJ320", 20770,
+      {"CStrObMimakiSWJ320",
+       20770,
        [] {
          return Make<CStrObMimakiSWJ320>([](auto& o) {
            o.m_strPassList = L"4,8,1008";
@@ -131,7 +133,8 @@ std::vector<PageCase> Cases() {
         {Id::IDC_SEND_DRYTIME_END, L"on", L"off", {Id::IDC_DRYTIME_END}},
         {Id::IDC_SEND_FEED_CORRECTION, L"on", L"off", {Id::IDC_FEED_CORRECTION}},
         {Id::IDC_SEND_FEED_SPEED, L"on", L"off", {Id::IDC_FEED_SPEED}}}},
-      {"CStrObMimakiSWJ320EA", 20774,
+      {"CStrObMimakiSWJ320EA",
+       20774,
        [] {
          return Make<CStrObMimakiSWJ320EA>([](auto& o) {
            o.m_strPassList = L"4,1008";
@@ -150,7 +153,9 @@ std::vector<PageCase> Cases() {
         {Id::IDC_PRE_HEATER_MODE, L"User", L"Off", {Id::IDC_PRE_HEATER_VALUE}},
         {Id::IDC_PRINT_HEATER_MODE, L"User", L"Panel", {Id::IDC_PRINT_HEATER_VALUE}},
         {Id::IDC_POST_HEATER_MODE, L"User", L"Off", {Id::IDC_POST_HEATER_VALUE}}}},
-      {"CStrObMimakiTS500", 20769, [] { return Make<CStrObMimakiTS500>(); },
+      {"CStrObMimakiTS500",
+       20769,
+       [] { return Make<CStrObMimakiTS500>(); },
        {{Id::IDC_FEED_VALUE, -9999, 9999},
         {Id::IDC_FEED_SPEED, 10, 200},
         {Id::IDC_DRYTIME, 0, 25.4},
@@ -163,12 +168,12 @@ std::vector<PageCase> Cases() {
         {Id::IDC_PRINT_HEATER_MODE, L"User", L"Panel", {Id::IDC_PRINT_HEATER_VALUE}},
         {Id::IDC_POST_HEATER_MODE, L"User", L"Panel", {Id::IDC_POST_HEATER_VALUE}},
         {Id::IDC_POST2_HEATER_MODE, L"User", L"Panel", {Id::IDC_POST2_HEATER_VALUE}}}},
-      {"CStrObMimakiTX400", 20758,
+      {"CStrObMimakiTX400",
+       20758,
        [] { return Make<CStrObMimakiTX400>([](auto& o) { o.m_strPassList = L"2,4,8"; }); },
        {{Id::IDC_FEED_VALUE, -9999, 9999}},
        {{Id::IDC_COMPENSATION, L"on", L"off", {Id::IDC_FEED_VALUE}}}},
-      {"CStrObMimakiCJV150300", 20771, [=] { return Make<CStrObMimakiCJV150300>(prepareCjv); }, cjvRanges,
-       cjvSwitches},
+      {"CStrObMimakiCJV150300", 20771, [=] { return Make<CStrObMimakiCJV150300>(prepareCjv); }, cjvRanges, cjvSwitches},
       {"CStrObMimaki_C_JV300PLUS", 20771, [=] { return Make<CStrObMimaki_C_JV300PLUS>(prepareCjv); }, cjvRanges,
        cjvSwitches},
   };

@@ -44,10 +44,9 @@ constexpr const char* kJob = R"({
       {"class": "CStrObMimaki_C_JV300PLUS", "fields": {"m_nWhiteInk": 1, "m_nWhiteLayering": 3}}]},
     {"kind": 1, "data": {"hex": "aabbcc"}}]})";
 
-const std::vector<std::string> kClasses = {
-    "CStrObMimakiJV5",    "CStrObMimakiJV34",     "CStrObMimakiTS3",       "CStrObMimakiTS500",
-    "CStrObMimakiTX400",  "CStrObMimakiSWJ320",   "CStrObMimakiSWJ320EA",  "CStrObMimakiCJV150300",
-    "CStrObMimaki_C_JV300PLUS"};
+const std::vector<std::string> kClasses = {"CStrObMimakiJV5",      "CStrObMimakiJV34",      "CStrObMimakiTS3",
+                                           "CStrObMimakiTS500",    "CStrObMimakiTX400",     "CStrObMimakiSWJ320",
+                                           "CStrObMimakiSWJ320EA", "CStrObMimakiCJV150300", "CStrObMimaki_C_JV300PLUS"};
 
 class ToolMimakiQModelsTest : public ::testing::Test {
  protected:
@@ -113,8 +112,8 @@ TEST_F(ToolMimakiQModelsTest, SettingsEditsAPageAndPrintSendsEachRunOnce) {
 
   kvxtest::WriteFile(folder_.Path("printer.json"), R"({"port": {"class": "SimPort"}})");
   const std::string transcriptPath = folder_.Path("transcript.json");
-  ToolResult print = RunTool({"print", edited, "--port", "sim:" + folder_.Path("printer.json"), "--transcript",
-                              transcriptPath});
+  ToolResult print =
+      RunTool({"print", edited, "--port", "sim:" + folder_.Path("printer.json"), "--transcript", transcriptPath});
   ASSERT_EQ(print.exitCode, 0) << print.err;
   const json transcript = json::parse(kvxtest::ReadFile(transcriptPath));
 
@@ -132,15 +131,27 @@ TEST_F(ToolMimakiQModelsTest, SettingsEditsAPageAndPrintSendsEachRunOnce) {
     }
     calls.push_back(call == "Result" ? "Result " + entry["class"].get<std::string>() : call);
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{
-                       "SetPortParameters", "CommitPortParameters", "Write", "Result CStrObMimakiJV5",
-                       "SetPortParameters", "CommitPortParameters", "Write", "Result CStrObMimakiJV34",
-                       "Write",                                                      // TS3
-                       "Write", "Result CStrObMimakiTS500",                          //
-                       "Write", "Write", "Write",                                    // TX400, SWJ320, SWJ320EA
-                       "SetPortParameters", "CommitPortParameters", "Write", "Result CStrObMimakiCJV150300",
-                       "Write", "Result CStrObMimaki_C_JV300PLUS",                   //
-                       "Write"}));                                                   // the raw section
+  EXPECT_EQ(calls, (std::vector<std::string>{"SetPortParameters",
+                                             "CommitPortParameters",
+                                             "Write",
+                                             "Result CStrObMimakiJV5",
+                                             "SetPortParameters",
+                                             "CommitPortParameters",
+                                             "Write",
+                                             "Result CStrObMimakiJV34",
+                                             "Write",  // TS3
+                                             "Write",
+                                             "Result CStrObMimakiTS500",  //
+                                             "Write",
+                                             "Write",
+                                             "Write",  // TX400, SWJ320, SWJ320EA
+                                             "SetPortParameters",
+                                             "CommitPortParameters",
+                                             "Write",
+                                             "Result CStrObMimakiCJV150300",
+                                             "Write",
+                                             "Result CStrObMimaki_C_JV300PLUS",  //
+                                             "Write"}));                         // the raw section
   EXPECT_EQ(transcript[0], (json{{"call", "SetPortParameters"}, {"text", "ip=10.0.0.5"}, {"value", 9100}}));
   EXPECT_EQ(transcript[4]["text"], "COM3");
   EXPECT_EQ(transcript[14], (json{{"call", "SetPortParameters"}, {"text", "usb"}, {"value", 1}}));
@@ -157,10 +168,33 @@ TEST_F(ToolMimakiQModelsTest, SettingsEditsAPageAndPrintSendsEachRunOnce) {
   // and a drying command with the top blower level (12 parameters).
   const std::string cjv = writes[7];
   EXPECT_EQ(cjv.substr(0, 4), "4752");  // "GR"
-  EXPECT_NE(cjv.find("5150" "0b" "01" "0000" "0000" "10" "01"), std::string::npos) << cjv;
-  EXPECT_NE(cjv.find("5143" "0c" "ff" "00" "ff" "ffff" "ff" "ff" "ffffffff" "01"), std::string::npos) << cjv;
+  EXPECT_NE(cjv.find("5150"
+                     "0b"
+                     "01"
+                     "0000"
+                     "0000"
+                     "10"
+                     "01"),
+            std::string::npos)
+      << cjv;
+  EXPECT_NE(cjv.find("5143"
+                     "0c"
+                     "ff"
+                     "00"
+                     "ff"
+                     "ffff"
+                     "ff"
+                     "ff"
+                     "ffffffff"
+                     "01"),
+            std::string::npos)
+      << cjv;
   // The TS500 run carries its print definition.
-  EXPECT_NE(writes[3].find("5044" "04" "02050301"), std::string::npos) << writes[3];
+  EXPECT_NE(writes[3].find("5044"
+                           "04"
+                           "02050301"),
+            std::string::npos)
+      << writes[3];
 }
 
 }  // namespace

@@ -91,10 +91,11 @@ void AppendHeaterCommand(CStringA& text, const HeaterSettings& heaters) {
     return;
   }
   const auto [pre, print, after] = HeaterBytes(heaters);
-  AppendCommand(text, "QK",
-                {pre, print, after, heaters.useStandByTime ? 0u : kPrinterValue,
-                 heaters.useStandByTime ? LowByte(heaters.standByTime) : kPrinterValue,
-                 heaters.useOffTime ? 0u : kPrinterValue, heaters.useOffTime ? LowByte(heaters.offTime) : kPrinterValue});
+  AppendCommand(
+      text, "QK",
+      {pre, print, after, heaters.useStandByTime ? 0u : kPrinterValue,
+       heaters.useStandByTime ? LowByte(heaters.standByTime) : kPrinterValue, heaters.useOffTime ? 0u : kPrinterValue,
+       heaters.useOffTime ? LowByte(heaters.offTime) : kPrinterValue});
 }
 
 void AppendFeedCorrectionCommand(CStringA& text, int sendFeedCorrection, int feedCorrection) {

@@ -35,7 +35,9 @@ constexpr unsigned LowByte(int value) { return Byte(value); }
 constexpr unsigned HighByte(int value) { return (static_cast<unsigned>(value) >> 8) & 0xFFu; }
 // The magnitude of a signed value (the sign travels in a byte of its own).
 // Safe for every int: the magnitude of INT_MIN is 2^31.
-constexpr unsigned Magnitude(int value) { return value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value); }
+constexpr unsigned Magnitude(int value) {
+  return value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+}
 constexpr unsigned MagnitudeByte(int value) { return Magnitude(value) & 0xFFu; }
 // The sign byte: 1 for a negative value, else 0.
 constexpr unsigned SignByte(int value) { return value < 0 ? 1u : 0u; }

@@ -20,24 +20,24 @@ constexpr unsigned kFF = kPrinterValue;
 
 // The steps of a run; each model lists them in its own order.
 enum class Step {
-  Gr,            // "GR" with its fixed parameters
-  Heaters,       // "QK"
-  Start,         // "Q@" and the head command text
-  PrintMode,     // "QP"
-  Drying,        // "QC"
-  FeedCorrection,// "QA"
-  Head,          // "QH", unless m_nQhValue is 0xFE
+  Gr,              // "GR" with its fixed parameters
+  Heaters,         // "QK"
+  Start,           // "Q@" and the head command text
+  PrintMode,       // "QP"
+  Drying,          // "QC"
+  FeedCorrection,  // "QA"
+  Head,            // "QH", unless m_nQhValue is 0xFE
   UserCommands,
-  PrintOrigin,   // "PO"
-  FeedSpeed,     // "PP"
-  WhiteInk,      // "PL", for a printer with white ink
+  PrintOrigin,  // "PO"
+  FeedSpeed,    // "PP"
+  WhiteInk,     // "PL", for a printer with white ink
 };
 
-constexpr std::array kCjv150300Steps = {Step::Gr,      Step::Heaters,      Step::Start,       Step::PrintMode,
-                                        Step::Drying,  Step::FeedCorrection, Step::Head,      Step::UserCommands,
-                                        Step::PrintOrigin, Step::FeedSpeed, Step::WhiteInk};
-constexpr std::array kCjv300PlusSteps = {Step::Start,  Step::PrintMode,   Step::Heaters,      Step::FeedCorrection,
-                                         Step::Drying, Step::Head,        Step::UserCommands, Step::PrintOrigin,
+constexpr std::array kCjv150300Steps = {Step::Gr,          Step::Heaters,        Step::Start,   Step::PrintMode,
+                                        Step::Drying,      Step::FeedCorrection, Step::Head,    Step::UserCommands,
+                                        Step::PrintOrigin, Step::FeedSpeed,      Step::WhiteInk};
+constexpr std::array kCjv300PlusSteps = {Step::Start,     Step::PrintMode, Step::Heaters,      Step::FeedCorrection,
+                                         Step::Drying,    Step::Head,      Step::UserCommands, Step::PrintOrigin,
                                          Step::FeedSpeed, Step::WhiteInk};
 
 // The "GR" parameters: 0x00, 0x02, 0x02 and fifteen times 0x01.
@@ -65,13 +65,23 @@ struct CStrObMimakiCJV::ModelTraits {
 
 const CStrObMimakiCJV::ModelTraits& CStrObMimakiCJV::TraitsOf(Model model) {
   static const ModelTraits kCjv150300 = {
-      CStrObMimakiCJV150300::VERSION, true, kCjv150300Steps, L"StrObMimakiCJV150300",
-      L"CStrObMimakiCJV150300::Load", L"CStrObMimakiCJV150300::GenRawData",
-      {L"StrObMimakiCJV150300", L"CStrObMimakiCJV150300::DoPortCommunication", true}};
+      .version = CStrObMimakiCJV150300::VERSION,
+      .hasHeaterTimer = true,
+      .steps = kCjv150300Steps,
+      .sourceFile = L"StrObMimakiCJV150300",
+      .loadFunction = L"CStrObMimakiCJV150300::Load",
+      .generateFunction = L"CStrObMimakiCJV150300::GenRawData",
+      .send = {L"StrObMimakiCJV150300", L"CStrObMimakiCJV150300::DoPortCommunication", true},
+  };
   static const ModelTraits kCjv300Plus = {
-      CStrObMimaki_C_JV300PLUS::VERSION, false, kCjv300PlusSteps, L"StrObMimaki_C_JV300PLUS",
-      L"CStrObMimaki_C_JV300PLUS::Load", L"CStrObMimaki_C_JV300PLUS::GenRawData",
-      {L"StrObMimaki_C_JV300PLUS", L"CStrObMimaki_C_JV300PLUS::DoPortCommunication", true}};
+      .version = CStrObMimaki_C_JV300PLUS::VERSION,
+      .hasHeaterTimer = false,
+      .steps = kCjv300PlusSteps,
+      .sourceFile = L"StrObMimaki_C_JV300PLUS",
+      .loadFunction = L"CStrObMimaki_C_JV300PLUS::Load",
+      .generateFunction = L"CStrObMimaki_C_JV300PLUS::GenRawData",
+      .send = {L"StrObMimaki_C_JV300PLUS", L"CStrObMimaki_C_JV300PLUS::DoPortCommunication", true},
+  };
   return model == Model::CJV150300 ? kCjv150300 : kCjv300Plus;
 }
 
@@ -163,14 +173,13 @@ void CStrObMimakiCJV::BuildCommandText(CStringA& text) {
         AppendCommand(text, "GR", kGrParameters);
         break;
       case Step::Heaters: {
-        const auto [pre, print, after] =
-            HeaterBytes({.useHeaterGlobal = m_bUseHeaterGlobal,
-                         .usePreHeater = m_bUsePreHeater,
-                         .preHeaterTemp = m_nPreHeaterTemp,
-                         .usePrintHeater = m_bUsePrintHeater,
-                         .printHeaterTemp = m_nPrintHeaterTemp,
-                         .useAfterHeater = m_bUseAfterHeater,
-                         .afterHeaterTemp = m_nAfterHeaterTemp});
+        const auto [pre, print, after] = HeaterBytes({.useHeaterGlobal = m_bUseHeaterGlobal,
+                                                      .usePreHeater = m_bUsePreHeater,
+                                                      .preHeaterTemp = m_nPreHeaterTemp,
+                                                      .usePrintHeater = m_bUsePrintHeater,
+                                                      .printHeaterTemp = m_nPrintHeaterTemp,
+                                                      .useAfterHeater = m_bUseAfterHeater,
+                                                      .afterHeaterTemp = m_nAfterHeaterTemp});
         const bool timer = m_nHeaterTimer != -1;
         AppendCommand(text, "QK", {pre, print, after, kFF, kFF, timer ? 0u : kFF, timer ? Byte(m_nHeaterTimer) : kFF});
         break;

@@ -85,8 +85,8 @@ void CStrObMimakiJV33::GenRawData() {
   RawData().Empty();
   CStringA text;
 
-  const unsigned passByte =
-      PassTableByte(LookUpPassCount(m_nInkCount, m_nModeRow, m_nQuality), m_nInkCount, m_nModeRow, m_nQuality, kGenRawData);
+  const unsigned passByte = PassTableByte(LookUpPassCount(m_nInkCount, m_nModeRow, m_nQuality), m_nInkCount, m_nModeRow,
+                                          m_nQuality, kGenRawData);
 
   AppendHeaterCommand(text, HeaterSettingsOf(*this));
   AppendCommand(text, "Q@", {});

@@ -23,10 +23,14 @@ int LookUpPassCount(int inkCount, int useTableA, int row, int quality) {
   const std::span<const PassTableRow> tableA = std::span(kPassTableA).first(kRows);
   const std::span<const PassTableRow> tableB = std::span(kPassTableB).first(kRows);
   switch (inkCount) {
-    case 4: return PassCount(tableA, row, quality);
-    case 6: return PassCount(tableB, row, quality);
-    case 8: return PassCount(useTableA ? tableA : tableB, row, quality);
-    default: return -1;
+    case 4:
+      return PassCount(tableA, row, quality);
+    case 6:
+      return PassCount(tableB, row, quality);
+    case 8:
+      return PassCount(useTableA ? tableA : tableB, row, quality);
+    default:
+      return -1;
   }
 }
 
@@ -97,8 +101,8 @@ const CStrObMimakiOneShot::SendTraits& CStrObMimakiJV5::Traits() const {
 }
 
 void CStrObMimakiJV5::BuildCommandText(CStringA& text) {
-  const unsigned passByte =
-      PassTableByte(LookUpPassCount(m_nInkCount, m_bUseTableA, m_nModeRow, m_nQuality), m_nInkCount, m_nModeRow, m_nQuality, kGenRawData);
+  const unsigned passByte = PassTableByte(LookUpPassCount(m_nInkCount, m_bUseTableA, m_nModeRow, m_nQuality),
+                                          m_nInkCount, m_nModeRow, m_nQuality, kGenRawData);
 
   AppendHeaterCommand(text, HeaterSettingsOf(*this));
   AppendCommand(text, "Q@", {});

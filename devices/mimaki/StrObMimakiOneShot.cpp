@@ -35,8 +35,8 @@ int CStrObMimakiOneShot::DoPortCommunication(IPort* port, CAbortable* abort) {
       KvxLog(DebugLevels::Error, traits.sourceFile, __LINE__, L"***%s: dwToBeWritten=%d dwWritten=%d bRet %d",
              traits.function, static_cast<int>(size), static_cast<int>(written), result);
     } else {
-      KvxLog(DebugLevels::Error, traits.sourceFile, __LINE__, L"***%s: dwToBeWritten=%d dwWritten=%d",
-             traits.function, static_cast<int>(size), static_cast<int>(written));
+      KvxLog(DebugLevels::Error, traits.sourceFile, __LINE__, L"***%s: dwToBeWritten=%d dwWritten=%d", traits.function,
+             static_cast<int>(size), static_cast<int>(written));
     }
   }
   return result & 1;

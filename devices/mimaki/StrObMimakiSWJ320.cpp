@@ -67,10 +67,8 @@ void CStrObMimakiSWJ320::GenRawData() {
   AppendFeedCorrectionCommand(text, m_bSendFeedCorrection, m_nFeedCorrection);
   // No cutter, no colour pattern, no vacuum fan: those bytes keep the
   // printer's settings.
-  AppendDryingCommand(text, {.cut = kPrinterValue,
-                             .drying = DryingBytesOf(*this),
-                             .seventh = kPrinterValue,
-                             .vacuum = kPrinterValue});
+  AppendDryingCommand(
+      text, {.cut = kPrinterValue, .drying = DryingBytesOf(*this), .seventh = kPrinterValue, .vacuum = kPrinterValue});
   AppendGapCommands(text, m_bAvoidGapBetweenJobs, m_bSkipUserCommands, m_strUserCommands);
   AppendPrintOriginCommand(text);
   AppendCommand(text, "PP",

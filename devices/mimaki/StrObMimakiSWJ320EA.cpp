@@ -81,11 +81,11 @@ void CStrObMimakiSWJ320EA::GenRawData() {
   AppendCommand(text, "QK",
                 {HeaterByte(m_nPreHeaterMode, m_nPreHeater), HeaterByte(m_nPrintHeaterMode, m_nPrintHeater),
                  HeaterByte(m_nPostHeaterMode, m_nPostHeater), ff, ff, ff, ff, ff, ff});
-  AppendCommand(text, "QP",
-                {0u, LowByte(m_nResolution1), HighByte(m_nResolution1), LowByte(m_nResolution2),
-                 HighByte(m_nResolution2), PassByte(passes, kGenRawData), passes.flag, Byte(m_nDirection),
-                 OverprintByte(m_bSendOverprint, m_nOverprint), ff, Byte(m_nWaveIndex), 0u, 0u, 0u, 0u,
-                 Byte(m_nReserved2), 0u, 0u});
+  AppendCommand(
+      text, "QP",
+      {0u, LowByte(m_nResolution1), HighByte(m_nResolution1), LowByte(m_nResolution2), HighByte(m_nResolution2),
+       PassByte(passes, kGenRawData), passes.flag, Byte(m_nDirection), OverprintByte(m_bSendOverprint, m_nOverprint),
+       ff, Byte(m_nWaveIndex), 0u, 0u, 0u, 0u, Byte(m_nReserved2), 0u, 0u});
   AppendFeedCorrectionCommand(text, m_bSendFeedCorrection, m_nFeedCorrection);
   AppendCommand(text, "QC", {Byte(m_nRefreshLevel), ff, ff, ff, ff, ff, Byte(m_nVacuum), ff, 0u, ff, 0u, ff});
   AppendGapCommands(text, m_bAvoidGapBetweenJobs, m_bSkipUserCommands, m_strUserCommands);

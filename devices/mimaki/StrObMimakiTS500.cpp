@@ -100,22 +100,22 @@ void CStrObMimakiTS500::BuildCommandText(CStringA& text) {
   // Refresh level 0 is the panel's setting: 0 - 1 gives 0xFF.
   const unsigned refresh = (static_cast<unsigned>(m_nRefreshLevel) - 1u) & 0xFFu;
   AppendCommand(text, "QC",
-                {refresh, ff, m_nDryTimeMode == 1 ? DryTimeByte(m_dDryTimeValue) : ff, ff, ff, ff, ff, ff, ff, ff,
-                 ff});
+                {refresh, ff, m_nDryTimeMode == 1 ? DryTimeByte(m_dDryTimeValue) : ff, ff, ff, ff, ff, ff, ff, ff, ff});
   if (m_nMediaFeedMode == 1) AppendWideFeedCorrectionCommand(text, 1, m_nMediaFeedValue);
-  AppendCommand(text, "QP",
-                {MappedByte(kDotSizeBytes, m_nDotSize, kGenRawData, L"dot size"), LowByte(m_nResolution1),
-                 HighByte(m_nResolution1), LowByte(m_nResolution2), HighByte(m_nResolution2),
-                 PassByte(passes, kGenRawData), passes.flag,
-                 MappedByte(kDirectionBytes, m_nDirection, kGenRawData, L"direction"),
-                 m_nInkLayers == 0 ? ff : Byte(m_nInkLayers), ff, 0u, 0u, Byte(m_nQpLastByte)});
+  AppendCommand(
+      text, "QP",
+      {MappedByte(kDotSizeBytes, m_nDotSize, kGenRawData, L"dot size"), LowByte(m_nResolution1),
+       HighByte(m_nResolution1), LowByte(m_nResolution2), HighByte(m_nResolution2), PassByte(passes, kGenRawData),
+       passes.flag, MappedByte(kDirectionBytes, m_nDirection, kGenRawData, L"direction"),
+       m_nInkLayers == 0 ? ff : Byte(m_nInkLayers), ff, 0u, 0u, Byte(m_nQpLastByte)});
   if (m_nDotSize >= kFirstPrintDefinition &&
       m_nDotSize < kFirstPrintDefinition + static_cast<int>(kPrintDefinitions.size())) {
     AppendCommand(text, "PD", kPrintDefinitions[static_cast<std::size_t>(m_nDotSize - kFirstPrintDefinition)]);
   }
-  AppendCommand(text, "QK",
-                {HeaterByte(m_nPrintHeaterMode, m_nPrintHeaterValue), HeaterByte(m_nPost1HeaterMode, m_nPost1HeaterValue),
-                 HeaterByte(m_nPost2HeaterMode, m_nPost2HeaterValue), ff, ff, ff, ff, ff});
+  AppendCommand(
+      text, "QK",
+      {HeaterByte(m_nPrintHeaterMode, m_nPrintHeaterValue), HeaterByte(m_nPost1HeaterMode, m_nPost1HeaterValue),
+       HeaterByte(m_nPost2HeaterMode, m_nPost2HeaterValue), ff, ff, ff, ff, ff});
   AppendUserCommands(text, m_strUserCommands);
   AppendCommand(text, "PP", {ff, ff, m_nFeedSpeedMode == 0 ? ff : Byte(m_nFeedSpeedValue)});
 }

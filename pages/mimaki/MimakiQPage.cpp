@@ -17,6 +17,10 @@ void CMimakiQPage::ApplyRules(std::span<const kvx::mimaki::CheckRule> rules) {
   }
 }
 
+void CMimakiQPage::ApplyRules(std::initializer_list<std::span<const kvx::mimaki::CheckRule>> groups) {
+  for (std::span<const kvx::mimaki::CheckRule> rules : groups) ApplyRules(rules);
+}
+
 void CMimakiQPage::ApplyRules(std::span<const kvx::mimaki::ModeRule> rules) {
   for (const kvx::mimaki::ModeRule& rule : rules) EnableControl(rule.control, ComboSelection(rule.combo) == rule.item);
 }
@@ -24,6 +28,15 @@ void CMimakiQPage::ApplyRules(std::span<const kvx::mimaki::ModeRule> rules) {
 int CMimakiQPage::ComboSelection(int id) const {
   const kvx::DialogControl* combo = FindControl(id);
   return combo != nullptr && combo->kind == kvx::ControlKind::ComboBox ? combo->selection : -1;
+}
+
+void CMimakiQPage::FillQualityList(const kvx::mimaki::QualityList& quality) {
+  SetComboItems(IDC_QUALITY, quality.items);
+  m_qualityValues = quality.values;
+}
+
+void CMimakiQPage::ExchangeQuality(CDataExchange* pDX, int& quality) {
+  kvx::mimaki::DDX_CBValue(pDX, IDC_QUALITY, quality, m_qualityValues);
 }
 
 void CMimakiQPage::ShowDotSizes(int dotSize) {
@@ -105,6 +118,15 @@ void JournalPasses(ChangeJournal& j, int before, int after, HighSpeedRule rule, 
   const PassSetting passes = ApplyHighSpeedRule(after, rule);
   CStringW line;
   line.Format(passes.flag && highSpeedFormat != nullptr ? highSpeedFormat : format, static_cast<int>(passes.Byte()));
+  j.Append(line);
+}
+
+void JournalPassListEntry(ChangeJournal& j, const CStringW& passList, int before, int after) {
+  if (before == after) return;
+  const std::vector<CStringW> passes = ListEntries(passList);
+  if (passes.size() != 3 || after < 0 || after >= 3) return;
+  CStringW line;
+  line.Format(L"%d Pass\n", EntryNumber(passes[static_cast<std::size_t>(after)]).value_or(0));
   j.Append(line);
 }
 

@@ -74,12 +74,9 @@ inline constexpr CheckRule kDryingRules[] = {{Id::IDC_DRYTIME_SCAN, Id::IDC_SEND
                                              {Id::IDC_DRYTIME_END, Id::IDC_SEND_DRYTIME_END}};
 inline constexpr CheckRule kFeedCorrectionRules[] = {{Id::IDC_FEED_CORRECTION, Id::IDC_SEND_FEED_CORRECTION}};
 inline constexpr CheckRule kHeaterRules[] = {
-    {Id::IDC_PRE_HEATER, Id::IDC_HEATER},
-    {Id::IDC_PRE_HEATER_TEMP, Id::IDC_PRE_HEATER, Id::IDC_HEATER},
-    {Id::IDC_PRINT_HEATER, Id::IDC_HEATER},
-    {Id::IDC_PRINT_HEATER_TEMP, Id::IDC_PRINT_HEATER, Id::IDC_HEATER},
-    {Id::IDC_AFTER_HEATER, Id::IDC_HEATER},
-    {Id::IDC_AFTER_HEATER_TEMP, Id::IDC_AFTER_HEATER, Id::IDC_HEATER},
+    {Id::IDC_PRE_HEATER, Id::IDC_HEATER},   {Id::IDC_PRE_HEATER_TEMP, Id::IDC_PRE_HEATER, Id::IDC_HEATER},
+    {Id::IDC_PRINT_HEATER, Id::IDC_HEATER}, {Id::IDC_PRINT_HEATER_TEMP, Id::IDC_PRINT_HEATER, Id::IDC_HEATER},
+    {Id::IDC_AFTER_HEATER, Id::IDC_HEATER}, {Id::IDC_AFTER_HEATER_TEMP, Id::IDC_AFTER_HEATER, Id::IDC_HEATER},
 };
 inline constexpr CheckRule kHeaterTimeRules[] = {
     {Id::IDC_STANDBY, Id::IDC_HEATER},
@@ -231,6 +228,34 @@ void JournalVacuum(ChangeJournal& j, const Object& o, const Page& p, std::span<c
   j.Flag(L"UseAbsorbationFan %s\n", o.m_bUseAbsorbationFan, p.m_bUseAbsorbationFan);
   JournalVacuumLevel(j, o, p, names);
 }
+
+// The JV33's settings from ink layers to the after-heater, as one group:
+// the pages of the JV33, JV5, TS3 and CJV show them in this order.
+template <class Page>
+void ExchangeInkToHeaters(CDataExchange* pDX, Page& p) {
+  ExchangeOverprint(pDX, p);
+  ExchangeDrying(pDX, p);
+  ExchangeFeedCorrection(pDX, p);
+  ExchangeHeaters(pDX, p);
+}
+template <class To, class From>
+void CopyInkToHeaters(To& to, const From& from) {
+  CopyOverprint(to, from);
+  CopyDrying(to, from);
+  CopyFeedCorrection(to, from);
+  CopyHeaters(to, from);
+}
+template <class Object, class Page>
+void JournalInkToHeaters(ChangeJournal& j, const Object& o, const Page& p) {
+  JournalOverprint(j, o, p);
+  JournalDrying(j, o, p);
+  JournalFeedCorrection(j, o, p);
+  JournalHeaters(j, o, p);
+}
+
+// "%d Pass\n" for a quality column that changed, when the pass list has
+// exactly the three entries low, medium and high: the new column's entry.
+void JournalPassListEntry(ChangeJournal& j, const CStringW& passList, int before, int after);
 
 // The direction radio (bidirectional, unidirectional) and the dot-size radio.
 template <class Object, class Page>

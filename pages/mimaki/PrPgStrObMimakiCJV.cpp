@@ -37,10 +37,7 @@ CPrPgStrObMimakiCJV::CPrPgStrObMimakiCJV(CStrObMimakiCJV* object)
       m_nWhiteLayering(object->m_nWhiteLayering),
       m_nWhiteLevel(object->m_nWhiteLevel),
       m_pStrOb(object) {
-  CopyOverprint(*this, *object);
-  CopyDrying(*this, *object);
-  CopyFeedCorrection(*this, *object);
-  CopyHeaters(*this, *object);
+  CopyInkToHeaters(*this, *object);
   CopyVacuum(*this, *object);
 }
 
@@ -52,12 +49,9 @@ CPrPgStrObMimakiCJV300PLUS::CPrPgStrObMimakiCJV300PLUS(CStrObMimaki_C_JV300PLUS*
 void CPrPgStrObMimakiCJV::DoDataExchange(CDataExchange* pDX) {
   CMimakiQPage::DoDataExchange(pDX);
   DDX_RadioKeep(pDX, IDC_BIDIRECTIONAL, m_nDirection);
-  DDX_CBValue(pDX, IDC_QUALITY, m_nQuality, m_qualityValues);
+  ExchangeQuality(pDX, m_nQuality);
   DDX_RadioKeep(pDX, IDC_DOTSIZE_VARIABLE, m_nDotSize);
-  ExchangeOverprint(pDX, *this);
-  ExchangeDrying(pDX, *this);
-  ExchangeFeedCorrection(pDX, *this);
-  ExchangeHeaters(pDX, *this);
+  ExchangeInkToHeaters(pDX, *this);
   ExchangeVacuum(pDX, *this);
   DDX_Check(pDX, IDC_TOP_BLOWER, m_bUseTopBlower);
   DDX_CBIndexKeep(pDX, IDC_TOP_BLOWER_LEVEL, m_nTopBlowerLevel);
@@ -72,10 +66,8 @@ void CPrPgStrObMimakiCJV::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CPrPgStrObMimakiCJV::OnInitDialog() {
-  QualityList quality =
-      MakeQualityList(m_pStrOb->m_strPassList, kHighSpeedAbove1000, QualityValue::EntryNumber, GetLanguage());
-  SetComboItems(IDC_QUALITY, quality.items);
-  m_qualityValues = std::move(quality.values);
+  FillQualityList(
+      MakeQualityList(m_pStrOb->m_strPassList, kHighSpeedAbove1000, QualityValue::EntryNumber, GetLanguage()));
   CMimakiQPage::OnInitDialog();
   ShowDotSizes(m_nDotSize);
   SetSpinRange(IDC_OVERPRINT_SPIN, 1, 9);
@@ -86,12 +78,7 @@ BOOL CPrPgStrObMimakiCJV::OnInitDialog() {
 }
 
 void CPrPgStrObMimakiCJV::UpdateControlStates() {
-  ApplyRules(kOverprintRules);
-  ApplyRules(kDryingRules);
-  ApplyRules(kFeedCorrectionRules);
-  ApplyRules(kHeaterRules);
-  ApplyRules(kVacuumRules);
-  ApplyRules(kRules);
+  ApplyRules({kOverprintRules, kDryingRules, kFeedCorrectionRules, kHeaterRules, kVacuumRules, kRules});
 }
 
 void CPrPgStrObMimakiCJV::OnOK() {
@@ -101,10 +88,7 @@ void CPrPgStrObMimakiCJV::OnOK() {
   kvx::ChangeJournal journal;
   JournalPasses(journal, object.m_nQuality, m_nQuality, kHighSpeedAbove1000, L"nPass %d\n");
   JournalDotSize(journal, object, *this);
-  JournalOverprint(journal, object, *this);
-  JournalDrying(journal, object, *this);
-  JournalFeedCorrection(journal, object, *this);
-  JournalHeaters(journal, object, *this);
+  JournalInkToHeaters(journal, object, *this);
   JournalVacuum(journal, object, *this, kVacuumNames);
   journal.Flag(L"UseTopBlower %s\n", object.m_bUseTopBlower, m_bUseTopBlower);
   journal.Choice(L"UseTopBlowerLevel %s\n", object.m_nTopBlowerLevel != m_nTopBlowerLevel,
@@ -118,10 +102,7 @@ void CPrPgStrObMimakiCJV::OnOK() {
   object.m_nDirection = m_nDirection;
   object.m_nQuality = m_nQuality;
   object.m_nDotSize = m_nDotSize;
-  CopyOverprint(object, *this);
-  CopyDrying(object, *this);
-  CopyFeedCorrection(object, *this);
-  CopyHeaters(object, *this);
+  CopyInkToHeaters(object, *this);
   CopyVacuum(object, *this);
   object.m_bUseTopBlower = m_bUseTopBlower;
   object.m_nTopBlowerLevel = m_nTopBlowerLevel;

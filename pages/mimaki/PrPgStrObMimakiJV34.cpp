@@ -24,7 +24,7 @@ CPrPgStrObMimakiJV34::CPrPgStrObMimakiJV34(CStrObMimakiJV34* object)
 void CPrPgStrObMimakiJV34::DoDataExchange(CDataExchange* pDX) {
   CMimakiQPage::DoDataExchange(pDX);
   DDX_RadioKeep(pDX, IDC_BIDIRECTIONAL, m_nDirection);
-  DDX_CBValue(pDX, IDC_QUALITY, m_nQuality, m_qualityValues);
+  ExchangeQuality(pDX, m_nQuality);
   DDX_RadioKeep(pDX, IDC_DOTSIZE_VARIABLE, m_nDotSize);
   ExchangeDrying(pDX, *this);
   ExchangeFeedCorrection(pDX, *this);
@@ -35,10 +35,7 @@ void CPrPgStrObMimakiJV34::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CPrPgStrObMimakiJV34::OnInitDialog() {
-  QualityList quality =
-      MakeQualityList(m_pStrOb->m_strModeList, kHighSpeedModeAbove64, QualityValue::Index, GetLanguage());
-  SetComboItems(IDC_QUALITY, quality.items);
-  m_qualityValues = std::move(quality.values);
+  FillQualityList(MakeQualityList(m_pStrOb->m_strModeList, kHighSpeedModeAbove64, QualityValue::Index, GetLanguage()));
   CMimakiQPage::OnInitDialog();
   ShowDotSizes(m_nDotSize);
   SetSpinRange(IDC_OVERPRINT_SPIN, 1, 9);
@@ -47,12 +44,7 @@ BOOL CPrPgStrObMimakiJV34::OnInitDialog() {
 }
 
 void CPrPgStrObMimakiJV34::UpdateControlStates() {
-  ApplyRules(kDryingRules);
-  ApplyRules(kFeedCorrectionRules);
-  ApplyRules(kHeaterRules);
-  ApplyRules(kHeaterTimeRules);
-  ApplyRules(kVacuumRules);
-  ApplyRules(kOverprintRules);
+  ApplyRules({kDryingRules, kFeedCorrectionRules, kHeaterRules, kHeaterTimeRules, kVacuumRules, kOverprintRules});
 }
 
 void CPrPgStrObMimakiJV34::OnOK() {

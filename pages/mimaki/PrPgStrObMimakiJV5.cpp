@@ -13,10 +13,7 @@ CPrPgStrObMimakiJV5::CPrPgStrObMimakiJV5(CStrObMimakiJV5* object)
       m_nQuality(object->m_nQuality),
       m_nDotSize(object->m_nDotSize),
       m_pStrOb(object) {
-  CopyOverprint(*this, *object);
-  CopyDrying(*this, *object);
-  CopyFeedCorrection(*this, *object);
-  CopyHeaters(*this, *object);
+  CopyInkToHeaters(*this, *object);
   CopyHeaterTimes(*this, *object);
   CopyVacuum(*this, *object);
 }
@@ -26,10 +23,7 @@ void CPrPgStrObMimakiJV5::DoDataExchange(CDataExchange* pDX) {
   DDX_RadioKeep(pDX, IDC_BIDIRECTIONAL, m_nDirection);
   DDX_RadioKeep(pDX, IDC_QUALITY_LOW, m_nQuality);
   DDX_RadioKeep(pDX, IDC_DOTSIZE_VARIABLE, m_nDotSize);
-  ExchangeOverprint(pDX, *this);
-  ExchangeDrying(pDX, *this);
-  ExchangeFeedCorrection(pDX, *this);
-  ExchangeHeaters(pDX, *this);
+  ExchangeInkToHeaters(pDX, *this);
   ExchangeHeaterTimes(pDX, *this);
   ExchangeVacuum(pDX, *this);
 }
@@ -43,12 +37,7 @@ BOOL CPrPgStrObMimakiJV5::OnInitDialog() {
 }
 
 void CPrPgStrObMimakiJV5::UpdateControlStates() {
-  ApplyRules(kOverprintRules);
-  ApplyRules(kDryingRules);
-  ApplyRules(kFeedCorrectionRules);
-  ApplyRules(kHeaterRules);
-  ApplyRules(kHeaterTimeRules);
-  ApplyRules(kVacuumRules);
+  ApplyRules({kOverprintRules, kDryingRules, kFeedCorrectionRules, kHeaterRules, kHeaterTimeRules, kVacuumRules});
 }
 
 void CPrPgStrObMimakiJV5::OnOK() {
@@ -56,19 +45,9 @@ void CPrPgStrObMimakiJV5::OnOK() {
   CStrObMimakiJV5& object = *m_pStrOb;
 
   kvx::ChangeJournal journal;
-  if (m_nQuality != object.m_nQuality) {
-    const std::vector<CStringW> passes = ListEntries(object.m_strPassList);
-    if (passes.size() == 3 && m_nQuality >= 0 && m_nQuality < 3) {
-      CStringW line;
-      line.Format(L"%d Pass\n", EntryNumber(passes[static_cast<std::size_t>(m_nQuality)]).value_or(0));
-      journal.Append(line);
-    }
-  }
+  JournalPassListEntry(journal, object.m_strPassList, object.m_nQuality, m_nQuality);
   JournalDotSize(journal, object, *this);
-  JournalOverprint(journal, object, *this);
-  JournalDrying(journal, object, *this);
-  JournalFeedCorrection(journal, object, *this);
-  JournalHeaters(journal, object, *this);
+  JournalInkToHeaters(journal, object, *this);
   JournalHeaterTimes(journal, object, *this);
   JournalVacuum(journal, object, *this, kFanLevelNames);
   JournalDirection(journal, object, *this);
@@ -77,10 +56,7 @@ void CPrPgStrObMimakiJV5::OnOK() {
   object.m_nDirection = m_nDirection;
   object.m_nQuality = m_nQuality;
   object.m_nDotSize = m_nDotSize;
-  CopyOverprint(object, *this);
-  CopyDrying(object, *this);
-  CopyFeedCorrection(object, *this);
-  CopyHeaters(object, *this);
+  CopyInkToHeaters(object, *this);
   CopyHeaterTimes(object, *this);
   CopyVacuum(object, *this);
 

@@ -25,7 +25,7 @@ CPrPgStrObMimakiSWJ320::CPrPgStrObMimakiSWJ320(CStrObMimakiSWJ320* object)
 void CPrPgStrObMimakiSWJ320::DoDataExchange(CDataExchange* pDX) {
   CMimakiQPage::DoDataExchange(pDX);
   DDX_RadioKeep(pDX, IDC_BIDIRECTIONAL, m_nDirection);
-  DDX_CBValue(pDX, IDC_QUALITY, m_nQuality, m_qualityValues);
+  ExchangeQuality(pDX, m_nQuality);
   DDX_RadioKeep(pDX, IDC_DOTSIZE_VARIABLE, m_nDotSize);
   ExchangeOverprint(pDX, *this);
   ExchangeDrying(pDX, *this);
@@ -38,10 +38,8 @@ void CPrPgStrObMimakiSWJ320::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CPrPgStrObMimakiSWJ320::OnInitDialog() {
-  QualityList quality =
-      MakeQualityList(m_pStrOb->m_strPassList, kHighSpeedFrom1000, QualityValue::EntryNumber, GetLanguage());
-  SetComboItems(IDC_QUALITY, quality.items);
-  m_qualityValues = std::move(quality.values);
+  FillQualityList(
+      MakeQualityList(m_pStrOb->m_strPassList, kHighSpeedFrom1000, QualityValue::EntryNumber, GetLanguage()));
   CMimakiQPage::OnInitDialog();
   ShowDotSizes(m_nDotSize);
   SetSpinRange(IDC_OVERPRINT_SPIN, 1, 9);
@@ -51,10 +49,7 @@ BOOL CPrPgStrObMimakiSWJ320::OnInitDialog() {
 
 void CPrPgStrObMimakiSWJ320::UpdateControlStates() {
   static constexpr CheckRule kFeedSpeedRules[] = {{IDC_FEED_SPEED, IDC_SEND_FEED_SPEED}};
-  ApplyRules(kOverprintRules);
-  ApplyRules(kDryingRules);
-  ApplyRules(kFeedCorrectionRules);
-  ApplyRules(kFeedSpeedRules);
+  ApplyRules({kOverprintRules, kDryingRules, kFeedCorrectionRules, kFeedSpeedRules});
 }
 
 void CPrPgStrObMimakiSWJ320::OnOK() {

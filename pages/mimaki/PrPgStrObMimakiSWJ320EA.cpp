@@ -55,7 +55,7 @@ CPrPgStrObMimakiSWJ320EA::CPrPgStrObMimakiSWJ320EA(CStrObMimakiSWJ320EA* object)
 void CPrPgStrObMimakiSWJ320EA::DoDataExchange(CDataExchange* pDX) {
   CMimakiQPage::DoDataExchange(pDX);
   const CStrObMimakiSWJ320EA& limits = *m_pStrOb;
-  DDX_CBValue(pDX, IDC_QUALITY, m_nQuality, m_qualityValues);
+  ExchangeQuality(pDX, m_nQuality);
   DDX_RadioKeep(pDX, IDC_DOTSIZE_VARIABLE, m_nDotSize);
   ExchangeOverprint(pDX, *this);
   DDX_CBIndexKeep(pDX, IDC_DIRECTION, m_nDirection);
@@ -81,10 +81,7 @@ void CPrPgStrObMimakiSWJ320EA::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CPrPgStrObMimakiSWJ320EA::OnInitDialog() {
   const CStrObMimakiSWJ320EA& object = *m_pStrOb;
-  QualityList quality =
-      MakeQualityList(object.m_strPassList, kHighSpeedFrom1000, QualityValue::EntryNumber, GetLanguage());
-  SetComboItems(IDC_QUALITY, quality.items);
-  m_qualityValues = std::move(quality.values);
+  FillQualityList(MakeQualityList(object.m_strPassList, kHighSpeedFrom1000, QualityValue::EntryNumber, GetLanguage()));
   CMimakiQPage::OnInitDialog();
   ShowDotSizes(m_nDotSize);
   SetSpinRange(IDC_OVERPRINT_SPIN, 1, 9);

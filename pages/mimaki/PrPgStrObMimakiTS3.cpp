@@ -27,10 +27,7 @@ CPrPgStrObMimakiTS3::CPrPgStrObMimakiTS3(CStrObMimakiTS3* object)
       m_nPrintOrder(object->m_nPrintOrder),
       m_nLayerMode(object->m_nLayerMode),
       m_pStrOb(object) {
-  CopyOverprint(*this, *object);
-  CopyDrying(*this, *object);
-  CopyFeedCorrection(*this, *object);
-  CopyHeaters(*this, *object);
+  CopyInkToHeaters(*this, *object);
   CopyHeaterTimes(*this, *object);
   CopyVacuum(*this, *object);
 }
@@ -38,12 +35,9 @@ CPrPgStrObMimakiTS3::CPrPgStrObMimakiTS3(CStrObMimakiTS3* object)
 void CPrPgStrObMimakiTS3::DoDataExchange(CDataExchange* pDX) {
   CMimakiQPage::DoDataExchange(pDX);
   DDX_RadioKeep(pDX, IDC_BIDIRECTIONAL, m_nDirection);
-  DDX_CBValue(pDX, IDC_QUALITY, m_nQuality, m_qualityValues);
+  ExchangeQuality(pDX, m_nQuality);
   DDX_RadioKeep(pDX, IDC_DOTSIZE_VARIABLE, m_nDotSize);
-  ExchangeOverprint(pDX, *this);
-  ExchangeDrying(pDX, *this);
-  ExchangeFeedCorrection(pDX, *this);
-  ExchangeHeaters(pDX, *this);
+  ExchangeInkToHeaters(pDX, *this);
   ExchangeHeaterTimes(pDX, *this);
   DDX_Check(pDX, IDC_COLOR_PATTERN, m_bColorPattern);
   DDX_Check(pDX, IDC_HIGH_SPEED, m_bHighSpeed);
@@ -56,10 +50,8 @@ void CPrPgStrObMimakiTS3::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CPrPgStrObMimakiTS3::OnInitDialog() {
-  QualityList quality =
-      MakeQualityList(m_pStrOb->m_strPassList, kHighSpeedFrom1000, QualityValue::EntryNumber, GetLanguage());
-  SetComboItems(IDC_QUALITY, quality.items);
-  m_qualityValues = std::move(quality.values);
+  FillQualityList(
+      MakeQualityList(m_pStrOb->m_strPassList, kHighSpeedFrom1000, QualityValue::EntryNumber, GetLanguage()));
   CMimakiQPage::OnInitDialog();
   ShowDotSizes(m_nDotSize);
   SetSpinRange(IDC_OVERPRINT_SPIN, 1, 9);
@@ -70,13 +62,8 @@ BOOL CPrPgStrObMimakiTS3::OnInitDialog() {
 }
 
 void CPrPgStrObMimakiTS3::UpdateControlStates() {
-  ApplyRules(kOverprintRules);
-  ApplyRules(kDryingRules);
-  ApplyRules(kFeedCorrectionRules);
-  ApplyRules(kHeaterRules);
-  ApplyRules(kHeaterTimeRules);
-  ApplyRules(kVacuumRules);
-  ApplyRules(kWhiteInkRules);
+  ApplyRules({kOverprintRules, kDryingRules, kFeedCorrectionRules, kHeaterRules, kHeaterTimeRules, kVacuumRules,
+              kWhiteInkRules});
 }
 
 void CPrPgStrObMimakiTS3::OnOK() {
@@ -86,10 +73,7 @@ void CPrPgStrObMimakiTS3::OnOK() {
   kvx::ChangeJournal journal;
   JournalPasses(journal, object.m_nQuality, m_nQuality, kHighSpeedFrom1000, L"%d Pass\n");
   JournalDotSize(journal, object, *this);
-  JournalOverprint(journal, object, *this);
-  JournalDrying(journal, object, *this);
-  JournalFeedCorrection(journal, object, *this);
-  JournalHeaters(journal, object, *this);
+  JournalInkToHeaters(journal, object, *this);
   JournalHeaterTimes(journal, object, *this);
   journal.Flag(L"m_bColorPattern %s\n", object.m_bColorPattern, m_bColorPattern);
   journal.Flag(L"m_bHighSpeed (processing) %s\n", object.m_bHighSpeed, m_bHighSpeed);
@@ -102,10 +86,7 @@ void CPrPgStrObMimakiTS3::OnOK() {
   object.m_nDirection = m_nDirection;
   object.m_nQuality = m_nQuality;
   object.m_nDotSize = m_nDotSize;
-  CopyOverprint(object, *this);
-  CopyDrying(object, *this);
-  CopyFeedCorrection(object, *this);
-  CopyHeaters(object, *this);
+  CopyInkToHeaters(object, *this);
   CopyHeaterTimes(object, *this);
   object.m_bColorPattern = m_bColorPattern;
   object.m_bHighSpeed = m_bHighSpeed;

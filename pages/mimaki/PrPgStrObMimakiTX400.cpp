@@ -37,8 +37,8 @@ void CPrPgStrObMimakiTX400::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CPrPgStrObMimakiTX400::OnInitDialog() {
-  SetComboItems(IDC_QUALITY, MakeQualityList(m_pStrOb->m_strPassList, std::nullopt, QualityValue::Index,
-                                             GetLanguage()).items);
+  SetComboItems(IDC_QUALITY,
+                MakeQualityList(m_pStrOb->m_strPassList, std::nullopt, QualityValue::Index, GetLanguage()).items);
   CMimakiQPage::OnInitDialog();
   UpdateControlStates();
   return TRUE;

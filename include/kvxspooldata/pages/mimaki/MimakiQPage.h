@@ -37,6 +37,8 @@ struct ModeRule {
   int item;
 };
 
+struct QualityList;
+
 }  // namespace kvx::mimaki
 
 class CMimakiQPage : public COVUIPropertyPage {
@@ -175,9 +177,15 @@ class CMimakiQPage : public COVUIPropertyPage {
   virtual void UpdateControlStates() = 0;
 
   void ApplyRules(std::span<const kvx::mimaki::CheckRule> rules);
+  void ApplyRules(std::initializer_list<std::span<const kvx::mimaki::CheckRule>> groups);
   void ApplyRules(std::span<const kvx::mimaki::ModeRule> rules);
   // The item a combo box shows, or -1.
   int ComboSelection(int id) const;
+
+  // Fills the quality list (IDC_QUALITY) with the items of a pass or mode
+  // list, and binds it to the member that stores the item's value.
+  void FillQualityList(const kvx::mimaki::QualityList& quality);
+  void ExchangeQuality(CDataExchange* pDX, int& quality);
 
   // A job rendered with variable dots keeps them; a fixed size may only be
   // exchanged for another fixed size: with dotSize 0 only "variable" is
@@ -185,4 +193,7 @@ class CMimakiQPage : public COVUIPropertyPage {
   void ShowDotSizes(int dotSize);
   // Shows or hides controls together.
   void ShowControls(std::initializer_list<int> ids, BOOL show);
+
+ private:
+  std::vector<int> m_qualityValues;
 };

@@ -60,7 +60,6 @@ class CPrPgStrObMimakiCJV : public CMimakiQPage {
 
  private:
   CStrObMimakiCJV* m_pStrOb;
-  std::vector<int> m_qualityValues;
 };
 
 class CPrPgStrObMimakiCJV150300 : public CPrPgStrObMimakiCJV {

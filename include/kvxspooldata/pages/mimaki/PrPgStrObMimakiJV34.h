@@ -49,5 +49,4 @@ class CPrPgStrObMimakiJV34 : public CMimakiQPage {
 
  private:
   CStrObMimakiJV34* m_pStrOb;
-  std::vector<int> m_qualityValues;
 };

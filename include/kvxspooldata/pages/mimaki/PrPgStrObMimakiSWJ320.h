@@ -41,5 +41,4 @@ class CPrPgStrObMimakiSWJ320 : public CMimakiQPage {
 
  private:
   CStrObMimakiSWJ320* m_pStrOb;
-  std::vector<int> m_qualityValues;
 };

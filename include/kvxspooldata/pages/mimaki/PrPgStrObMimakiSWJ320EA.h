@@ -47,5 +47,4 @@ class CPrPgStrObMimakiSWJ320EA : public CMimakiQPage {
 
  private:
   CStrObMimakiSWJ320EA* m_pStrOb;
-  std::vector<int> m_qualityValues;
 };

@@ -56,5 +56,4 @@ class CPrPgStrObMimakiTS3 : public CMimakiQPage {
 
  private:
   CStrObMimakiTS3* m_pStrOb;
-  std::vector<int> m_qualityValues;
 };
