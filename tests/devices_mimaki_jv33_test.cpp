@@ -19,16 +19,9 @@ using kvx::test::Command;
 using kvx::test::Hex;
 using kvx::test::Int32;
 using kvx::test::LoadFromBytes;
+using kvx::test::RawBytes;
 using kvx::test::SaveToBytes;
 using kvx::test::Text;
-
-std::string RawBytes(CStrObMimakiJV33& object) {
-  CReadByteStream* raw = nullptr;
-  object.GetReadByteStream(raw);
-  std::string bytes(raw->GetSize(), '\0');
-  raw->ReadBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
-  return bytes;
-}
 
 // The parameters of the first command with these letters (after its count
 // byte), found by walking the run command by command.

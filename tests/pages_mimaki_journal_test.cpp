@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/PageDrive.h"
+#include "support/PageTestSupport.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "support/PageTestSupport.h"
 #include "support/RecordBytes.h"
 
 namespace {
@@ -19,29 +20,9 @@ namespace {
 using Page = CPrPgStrObMimakiJV33;
 using kvx::PageControlInfo;
 using kvx::PageDriver;
-
-std::unique_ptr<PageDriver> OpenPages(CStrOb& object, const CStringW& language = L"en-US") {
-  CStringW error;
-  auto driver = PageDriver::Open(object, language, &error);
-  EXPECT_NE(driver, nullptr) << error.GetString();
-  return driver;
-}
-
-const PageControlInfo& Control(const kvx::PageInfo& page, int id) {
-  auto it = std::find_if(page.controls.begin(), page.controls.end(),
-                         [&](const PageControlInfo& c) { return c.id == id; });
-  if (it == page.controls.end()) throw std::runtime_error("no control " + std::to_string(id));
-  return *it;
-}
-
-// Applies label=value changes in order; fails the test on a refusal.
-void Set(PageDriver& driver, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> changes) {
-  for (const auto& [label, value] : changes) {
-    CStringW error;
-    EXPECT_TRUE(driver.SetValue(label, value, &error))
-        << kvx::WideToUtf8(label) << "=" << kvx::WideToUtf8(value) << ": " << error.GetString();
-  }
-}
+using kvx::test::Control;
+using kvx::test::OpenPages;
+using kvx::test::Set;
 
 TEST(MimakiJV33Page, IsRegisteredForItsClassAndSurvivesAStaticLink) {
   const auto& factories = kvx::PageFactories();
@@ -303,10 +284,7 @@ TEST(MimakiJV33Page, WritesOnlyWhatItEditsAndTheRunFollows) {
   EXPECT_EQ(jv33.m_nPrintOrder, 1);
   EXPECT_EQ(jv33.m_nLayerMode, 2);
 
-  CReadByteStream* raw = nullptr;
-  jv33.GetReadByteStream(raw);
-  std::string run(raw->GetSize(), '\0');
-  raw->ReadBytes(run.data(), raw->GetSize());
+  const std::string run = kvx::test::RawBytes(jv33);
   // Row 6 of table B at high quality: 64 passes.
   EXPECT_EQ(static_cast<unsigned char>(run[run.find("QP") + 3 + 5]), 64);
   EXPECT_EQ(run.substr(run.size() - 7), kvx::test::Command("PL", {0x04, 0x01, 0x02, 0x01, 0x00}));

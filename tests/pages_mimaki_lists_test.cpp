@@ -19,20 +19,21 @@
 #include <string>
 #include <vector>
 
-#include "support/PageDrive.h"
+#include "support/PageTestSupport.h"
 #include "support/RecordBytes.h"
 
 namespace {
 
 using Id = CMimakiQPage::ControlId;
-using kvx::test::ControlOf;
+using kvx::test::Control;
 using kvx::test::OpenPages;
 using kvx::test::SaveToBytes;
 using Items = std::vector<CStringW>;
 
-const kvx::PageControlInfo Control(CStrOb& object, int id, const CStringW& language = L"en-US") {
+// The control as a page opened on object shows it.
+kvx::PageControlInfo ShownControl(CStrOb& object, int id, const CStringW& language = L"en-US") {
   auto driver = OpenPages(object, language);
-  return ControlOf(driver->Describe(0), id);
+  return Control(driver->Describe(0), id);
 }
 
 TEST(MimakiQPageLists, QualityListsShowThePassCountAsSentAndStoreTheirModelsValue) {
@@ -90,9 +91,9 @@ TEST(MimakiQPageLists, QualityListsShowThePassCountAsSentAndStoreTheirModelsValu
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto object = c.make();
-    EXPECT_EQ(Control(*object, Id::IDC_QUALITY).items, c.items);
+    EXPECT_EQ(ShownControl(*object, Id::IDC_QUALITY).items, c.items);
     auto driver = OpenPages(*object);
-    kvx::test::SetValues(*driver, {{L"Quality", c.choose}});
+    kvx::test::Set(*driver, {{L"Quality", c.choose}});
     ASSERT_TRUE(driver->PressOK().accepted);
     EXPECT_EQ(c.stored(*object), c.expected);
   }
@@ -101,8 +102,8 @@ TEST(MimakiQPageLists, QualityListsShowThePassCountAsSentAndStoreTheirModelsValu
 TEST(MimakiQPageLists, QualityItemsUseThePageLanguagesPassText) {
   CStrObMimakiSWJ320EA ea;
   ea.m_strPassList = L"4,1008";
-  const Items english = Control(ea, Id::IDC_QUALITY).items;
-  const Items german = Control(ea, Id::IDC_QUALITY, L"de-DE").items;
+  const Items english = ShownControl(ea, Id::IDC_QUALITY).items;
+  const Items german = ShownControl(ea, Id::IDC_QUALITY, L"de-DE").items;
   EXPECT_EQ(english, (Items{L"4 Pass", L"8 Pass HiSpeed"}));
   ASSERT_EQ(german.size(), 2u);
   EXPECT_EQ(german[0].Find(L"4 "), 0) << german[0].GetString();
@@ -165,7 +166,7 @@ TEST(MimakiQPageLists, AStoredValueWithoutAnItemShowsNoneAndIsKept) {
     auto object = c.make();
     const std::string before = SaveToBytes(*object);
     auto driver = OpenPages(*object);
-    EXPECT_TRUE(ControlOf(driver->Describe(0), c.control).value.IsEmpty());
+    EXPECT_TRUE(Control(driver->Describe(0), c.control).value.IsEmpty());
     const kvx::PressOkResult ok = driver->PressOK();
     ASSERT_TRUE(ok.accepted) << ok.message.GetString();
     EXPECT_EQ(SaveToBytes(*object), before);
@@ -186,7 +187,7 @@ TEST(MimakiQPageLists, AFeedSpeedDefaultOutsideThePageRangeStaysUntilOkAsksForAV
     auto object = c.make();
     const std::string before = SaveToBytes(*object);
     auto driver = OpenPages(*object);
-    EXPECT_EQ(ControlOf(driver->Describe(0), Id::IDC_FEED_SPEED).value, L"0");
+    EXPECT_EQ(Control(driver->Describe(0), Id::IDC_FEED_SPEED).value, L"0");
     kvx::PressOkResult refused = driver->PressOK();
     EXPECT_FALSE(refused.accepted);
     EXPECT_EQ(refused.controlId, Id::IDC_FEED_SPEED);
@@ -195,7 +196,7 @@ TEST(MimakiQPageLists, AFeedSpeedDefaultOutsideThePageRangeStaysUntilOkAsksForAV
 
     // The field is enabled by its switch; a value in range with the switch
     // off again is accepted.
-    kvx::test::SetValues(*driver, {{L"Feed Speed", L"on"}, {L"Feed Speed", L"120"}, {L"Feed Speed", L"off"}});
+    kvx::test::Set(*driver, {{L"Feed Speed", L"on"}, {L"Feed Speed", L"120"}, {L"Feed Speed", L"off"}});
     ASSERT_TRUE(driver->PressOK().accepted);
     EXPECT_EQ(object->GetJournalString(), c.journal);
   }
@@ -213,10 +214,10 @@ TEST(MimakiQPageLists, WhiteInkControlsAppearOnlyForAPrinterWithWhiteInk) {
     CStrObMimakiCJV150300 cjv;
     cjv.m_nWhiteInk = c.whiteInk;
     for (int id : {Id::IDC_WHITE_INK, Id::IDC_PRINT_ORDER, Id::IDC_LAYER_MODE}) {
-      EXPECT_EQ(Control(ts3, id).visible, c.ts3) << id;
+      EXPECT_EQ(ShownControl(ts3, id).visible, c.ts3) << id;
     }
     for (int id : {Id::IDC_WHITE_INK, Id::IDC_WHITE_LAYERING, Id::IDC_WHITE_LEVEL}) {
-      EXPECT_EQ(Control(cjv, id).visible, c.cjv) << id;
+      EXPECT_EQ(ShownControl(cjv, id).visible, c.cjv) << id;
     }
   }
 }
@@ -229,15 +230,15 @@ TEST(MimakiQPageLists, SWJ320EAHeaterRangesComeFromTheRecord) {
   ea.m_nPreHeater = 35;
   auto driver = OpenPages(ea);
   const kvx::PageInfo page = driver->Describe(0);
-  EXPECT_EQ(ControlOf(page, Id::IDC_PRE_HEATER_VALUE_RANGE).label, L"30 .. 40");
-  EXPECT_EQ(ControlOf(page, Id::IDC_POST_HEATER_VALUE_RANGE).label, L"20 .. 70");
-  EXPECT_EQ(ControlOf(page, Id::IDC_VACUUM_MODE).value, L"Panel");
-  EXPECT_TRUE(ControlOf(page, Id::IDC_PRE_HEATER_VALUE).enabled);
-  kvx::test::SetValues(*driver, {{L"Pre-heater", L"41"}});
+  EXPECT_EQ(Control(page, Id::IDC_PRE_HEATER_VALUE_RANGE).label, L"30 .. 40");
+  EXPECT_EQ(Control(page, Id::IDC_POST_HEATER_VALUE_RANGE).label, L"20 .. 70");
+  EXPECT_EQ(Control(page, Id::IDC_VACUUM_MODE).value, L"Panel");
+  EXPECT_TRUE(Control(page, Id::IDC_PRE_HEATER_VALUE).enabled);
+  kvx::test::Set(*driver, {{L"Pre-heater", L"41"}});
   const kvx::PressOkResult refused = driver->PressOK();
   EXPECT_FALSE(refused.accepted);
   EXPECT_EQ(refused.message, L"Please enter an integer between 30 and 40.");
-  kvx::test::SetValues(*driver, {{L"Pre-heater", L"40"}, {L"Vacuum", L"Strong"}});
+  kvx::test::Set(*driver, {{L"Pre-heater", L"40"}, {L"Vacuum", L"Strong"}});
   ASSERT_TRUE(driver->PressOK().accepted);
   EXPECT_EQ(ea.m_nPreHeater, 40);
   EXPECT_EQ(ea.m_nVacuum, 3);
@@ -248,7 +249,7 @@ TEST(MimakiQPageLists, AVariableDotSizeIsShownAloneAndFixedSizesWithoutIt) {
     SCOPED_TRACE(dotSize);
     CStrObMimakiJV5 jv5;
     jv5.m_nDotSize = dotSize;
-    const kvx::PageControlInfo dots = Control(jv5, Id::IDC_DOTSIZE_VARIABLE);
+    const kvx::PageControlInfo dots = ShownControl(jv5, Id::IDC_DOTSIZE_VARIABLE);
     ASSERT_EQ(dots.buttons.size(), 4u);
     EXPECT_EQ(dots.buttons[0].visible, dotSize == 0);
     for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(dots.buttons[i].visible, dotSize != 0);

@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "support/PageDrive.h"
+#include "support/PageTestSupport.h"
 #include "support/RecordBytes.h"
 
 namespace {
 
 using Id = CMimakiQPage::ControlId;
-using kvx::test::ControlOf;
+using kvx::test::Control;
 using kvx::test::OpenPages;
 using kvx::test::SaveToBytes;
 
@@ -216,7 +216,7 @@ TEST_P(QPageTest, FieldsCarryTheirRanges) {
   const kvx::PageInfo page = driver->Describe(0);
   for (const Range& range : c.ranges) {
     SCOPED_TRACE(range.id);
-    const kvx::PageControlInfo& field = ControlOf(page, range.id);
+    const kvx::PageControlInfo& field = Control(page, range.id);
     EXPECT_TRUE(field.hasRange);
     EXPECT_EQ(field.minimum, range.minimum);
     EXPECT_EQ(field.maximum, range.maximum);
@@ -227,7 +227,7 @@ TEST_P(QPageTest, AFieldIsEnabledWhileItsSwitchIsOnOrItsModeIsUser) {
   const PageCase& c = GetParam();
   auto object = c.make();
   auto driver = OpenPages(*object);
-  auto enabled = [&](int id) { return ControlOf(driver->Describe(0), id).enabled; };
+  auto enabled = [&](int id) { return Control(driver->Describe(0), id).enabled; };
   for (const Switch& s : c.switches) {
     SCOPED_TRACE(s.control);
     for (int field : s.fields) EXPECT_FALSE(enabled(field)) << field;

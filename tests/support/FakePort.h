@@ -15,8 +15,10 @@ class FakePort final : public IPort {
  public:
   struct Call {
     std::string name;   // "PausePort", "ReleasePort", "Write", ...
-    std::string bytes;  // Write: the bytes offered; SendDeviceBlock: the block; SetPortParameters: the text
-    int argument = 0;   // PausePort/ResumePort: the argument; Write: its result
+    std::string bytes;  // Write: the bytes offered; SendDeviceBlock: the block;
+                        // Query: the request; SetPortParameters: the text (UTF-8)
+    int argument = 0;   // PausePort/ResumePort: the argument; Write: its result;
+                        // Query: the reply length; SetPortParameters: the value
     const void* token = nullptr;
     bool tokenWasZero = false;  // ReleasePort/ReacquirePort: the 8 bytes were zero
   };

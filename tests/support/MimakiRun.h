@@ -1,21 +1,12 @@
-// Reading the Q/P command runs of the Mimaki objects in tests.
+// Reading the Q/P command runs of the Mimaki objects in tests (the raw data
+// itself: RawBytes in RecordBytes.h).
 #pragma once
 
-#include <kvxspooldata/spooldata/StrOb.h>
-
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace kvx::test {
-
-// The object's raw data (GetReadByteStream, which runs GenRawData).
-inline std::string RawBytes(CStrOb& object) {
-  CReadByteStream* raw = nullptr;
-  object.GetReadByteStream(raw);
-  std::string bytes(raw->GetSize(), '\0');
-  if (!bytes.empty()) raw->ReadBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
-  return bytes;
-}
 
 // The commands of a run without user text in it: each is two letters, a
 // count byte and that many parameters. Returns the letters in order; a run

@@ -27,6 +27,16 @@ inline void LoadFromBytes(CStrOb& object, const std::string& record) {
   object.Load(&stream);
 }
 
+// The raw printer data the object generates (GetReadByteStream).
+inline std::string RawBytes(CStrOb& object) {
+  CReadByteStream* raw = nullptr;
+  object.GetReadByteStream(raw);
+  if (raw == nullptr) return std::string();
+  std::string bytes(raw->GetSize(), '\0');
+  raw->ReadBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
+  return bytes;
+}
+
 // Little-endian building blocks of a record.
 inline std::string Int32(std::int32_t value) {
   std::string bytes(4, '\0');

@@ -1,5 +1,6 @@
 #include "support/RecordExercise.h"
 
+#include <kvxspooldata/platform/InvalidArgException.h>
 #include <kvxspooldata/platform/StringException.h>
 #include <kvxspooldata/spooldata/ByteStream.h>
 #include <kvxspooldata/spooldata/Record.h>
@@ -55,7 +56,11 @@ std::string ExerciseRecord(const std::uint8_t* data, std::size_t size, bool* loa
   int value = 0;
   object->NeedsUserMessage(text, value);
   CReadByteStream* raw = nullptr;
-  object->GetReadByteStream(raw);
+  try {
+    object->GetReadByteStream(raw);
+  } catch (const CInvalidArgException&) {
+    raw = nullptr;  // settings that index outside a list the record holds
+  }
   if (raw) {
     std::vector<std::uint8_t> bytes(raw->GetSize());
     if (raw->ReadBytes(bytes.data(), static_cast<unsigned int>(bytes.size())) > bytes.size()) {

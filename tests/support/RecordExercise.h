@@ -13,9 +13,10 @@ namespace kvx::hardening {
 
 // The first byte picks a class of kvx::StreamObjectClasses(), the rest is its
 // record after the class name. Only the exceptions that Load is specified to
-// throw are caught. When the record loads, the object's raw printer data,
-// field dump and device queries are used, and its saved record must load back
-// to the same saved bytes. Returns "" or what went wrong; *loaded, when
+// throw are caught, and the invalid-argument error that GenRawData throws
+// for a setting that indexes outside a list the record holds. When the
+// record loads, the object's raw printer data, field dump and device queries
+// are used, and its saved record must load back to the same saved bytes. Returns "" or what went wrong; *loaded, when
 // given, tells whether the record loaded.
 std::string ExerciseRecord(const std::uint8_t* data, std::size_t size, bool* loaded = nullptr);
 

@@ -1,6 +1,7 @@
 #include "support/SpoolFileExercise.h"
 
 #include <kvxspooldata/platform/File.h>
+#include <kvxspooldata/platform/InvalidArgException.h>
 #include <kvxspooldata/platform/StringException.h>
 #include <kvxspooldata/spooldata/ByteStream.h>
 #include <kvxspooldata/spooldata/Record.h>
@@ -51,6 +52,8 @@ void UseObject(CStrOb& object) {
     Drain(raw);
   } catch (const CStringException&) {
     // A CStrObByteStream reads its bytes from the file.
+  } catch (const CInvalidArgException&) {
+    // Settings that index outside a list the record holds.
   }
   DumpFields(object);
 }

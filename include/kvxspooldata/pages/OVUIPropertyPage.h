@@ -95,8 +95,9 @@ class COVUIPropertyPage {
   // A check box's state, or whether a radio button is the checked one.
   BOOL IsDlgButtonChecked(int id) const;
   void SetSpinRange(int id, int lower, int upper);
-  // Replaces a combo box's items, for a list that depends on data (the
-  // fixed items come with the resource). Nothing is selected afterwards.
+  // Replaces a combo box's items with a list that depends on the data (its
+  // resource then has none); nothing stays selected. Call it in
+  // OnInitDialog before the base class shows the members.
   void SetComboItems(int id, const std::vector<CStringW>& items);
   // The text of a static, group box or check box, or of an edit.
   void SetDlgItemText(int id, const CStringW& text);

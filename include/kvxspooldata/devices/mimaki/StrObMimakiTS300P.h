@@ -1,0 +1,16 @@
+// The Mimaki TS300P: a stored command sent straight to the port, followed by
+// the stored trailer, after a check of the printer's layer row shift when the
+// job asks for one.
+// The dialogue is described in StrObMimakiPortDialogue.h.
+#pragma once
+
+#include <kvxspooldata/devices/mimaki/StrObMimakiPortDialogue.h>
+
+class CStrObMimakiTS300P : public CStrObMimakiPortDialogue {
+  DECLARE_SERIAL(CStrObMimakiTS300P)
+
+ public:
+  static constexpr int VERSION = 4;
+
+  CStrObMimakiTS300P();
+};
