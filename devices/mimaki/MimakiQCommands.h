@@ -198,6 +198,28 @@ struct DryingCommand {
 };
 void AppendDryingCommand(CStringA& text, const DryingCommand& command);
 
+// The drying command of an object with the JV33's drying, cut and vacuum
+// fields; seventh is the model's own byte.
+template <class Object>
+DryingCommand DryingCommandOf(const Object& o, unsigned seventh) {
+  return {.cut = o.m_bCut ? 1u : 0u,
+          .drying = DryingBytesOf(o),
+          .seventh = seventh,
+          .vacuum = o.m_bUseAbsorbationFan ? Byte(o.m_nAbsorbationFanLevel) : kPrinterValue};
+}
+
+// The settings commands of the JV33 family in their order: "QK" (unless
+// heaters is false), "Q@", "QP", "QA" and "QC".
+template <class Object>
+void AppendSettingsCommands(CStringA& text, const Object& o, const PrintModeCommand& printMode,
+                            const DryingCommand& drying, bool heaters = true) {
+  if (heaters) AppendHeaterCommand(text, HeaterSettingsOf(o));
+  AppendCommand(text, "Q@", {});
+  AppendPrintModeCommand(text, printMode);
+  AppendFeedCorrectionCommand(text, o.m_bSendFeedCorrection, o.m_nFeedCorrection);
+  AppendDryingCommand(text, drying);
+}
+
 // --- The tail ("QH", "PB", "PO", "PP", "PL") ---------------------------------
 
 // "QH" FF, "PB" with the pass flag.

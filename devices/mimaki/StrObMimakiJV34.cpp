@@ -99,21 +99,16 @@ void CStrObMimakiJV34::BuildCommandText(CStringA& text) {
   const int mode = ListNumber(m_strModeList, m_nQuality).value_or(kNoMode);
   const PassSetting passes = ApplyHighSpeedRule(mode, kHighSpeedModeAbove64);
 
-  AppendHeaterCommand(text, HeaterSettingsOf(*this));
-  AppendCommand(text, "Q@", {});
-  AppendPrintModeCommand(text, {.dotSize = DotSizeByte(m_nDotSize, kGenRawData),
-                                .resolution1 = m_nResolution1,
-                                .resolution2 = m_nResolution2,
-                                .passes = PassByte(passes, kGenRawData),
-                                .flag = passes.flag,
-                                .direction = Byte(m_nDirection),
-                                .overprint = OverprintByte(m_bSendOverprint, m_nOverprint),
-                                .last = 0u});
-  AppendFeedCorrectionCommand(text, m_bSendFeedCorrection, m_nFeedCorrection);
-  AppendDryingCommand(text, {.cut = m_bCut ? 1u : 0u,
-                             .drying = DryingBytesOf(*this),
-                             .seventh = Byte(m_nQcByte),
-                             .vacuum = m_bUseAbsorbationFan ? Byte(m_nAbsorbationFanLevel) : kPrinterValue});
+  AppendSettingsCommands(text, *this,
+                         {.dotSize = DotSizeByte(m_nDotSize, kGenRawData),
+                          .resolution1 = m_nResolution1,
+                          .resolution2 = m_nResolution2,
+                          .passes = PassByte(passes, kGenRawData),
+                          .flag = passes.flag,
+                          .direction = Byte(m_nDirection),
+                          .overprint = OverprintByte(m_bSendOverprint, m_nOverprint),
+                          .last = 0u},
+                         DryingCommandOf(*this, Byte(m_nQcByte)));
   AppendUserCommands(text, m_strUserCommands);
   AppendHeadAndPassFlag(text, passes.flag);
   AppendPrintOriginCommand(text);

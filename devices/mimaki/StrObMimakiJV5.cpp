@@ -104,21 +104,16 @@ void CStrObMimakiJV5::BuildCommandText(CStringA& text) {
   const unsigned passByte = PassTableByte(LookUpPassCount(m_nInkCount, m_bUseTableA, m_nModeRow, m_nQuality),
                                           m_nInkCount, m_nModeRow, m_nQuality, kGenRawData);
 
-  AppendHeaterCommand(text, HeaterSettingsOf(*this));
-  AppendCommand(text, "Q@", {});
-  AppendPrintModeCommand(text, {.dotSize = DotSizeByte(m_nDotSize, kGenRawData),
-                                .resolution1 = m_nResolution1,
-                                .resolution2 = m_nResolution2,
-                                .passes = passByte,
-                                .flag = Byte(m_nPassFlag),
-                                .direction = Byte(m_nDirection),
-                                .overprint = OverprintByte(m_bSendOverprint, m_nOverprint),
-                                .last = 0u});
-  AppendFeedCorrectionCommand(text, m_bSendFeedCorrection, m_nFeedCorrection);
-  AppendDryingCommand(text, {.cut = m_bCut ? 1u : 0u,
-                             .drying = DryingBytesOf(*this),
-                             .seventh = Byte(m_nQcByte),
-                             .vacuum = m_bUseAbsorbationFan ? Byte(m_nAbsorbationFanLevel) : kPrinterValue});
+  AppendSettingsCommands(text, *this,
+                         {.dotSize = DotSizeByte(m_nDotSize, kGenRawData),
+                          .resolution1 = m_nResolution1,
+                          .resolution2 = m_nResolution2,
+                          .passes = passByte,
+                          .flag = Byte(m_nPassFlag),
+                          .direction = Byte(m_nDirection),
+                          .overprint = OverprintByte(m_bSendOverprint, m_nOverprint),
+                          .last = 0u},
+                         DryingCommandOf(*this, Byte(m_nQcByte)));
   AppendHeadAndPassFlag(text, m_nPassFlag ? 1u : 0u);
   AppendUserCommands(text, m_strUserCommands);
 }

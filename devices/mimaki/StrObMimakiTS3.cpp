@@ -74,21 +74,16 @@ void CStrObMimakiTS3::GenRawData() {
   CStringA text;
   const PassSetting passes = ApplyHighSpeedRule(m_nQuality, kHighSpeedFrom1000);
 
-  if (!m_bSkipHeaterCommand) AppendHeaterCommand(text, HeaterSettingsOf(*this));
-  AppendCommand(text, "Q@", {});
-  AppendPrintModeCommand(text, {.dotSize = DotSizeByte(m_nDotSize, kGenRawData),
-                                .resolution1 = m_nResolution1,
-                                .resolution2 = m_nResolution2,
-                                .passes = PassByte(passes, kGenRawData),
-                                .flag = passes.flag,
-                                .direction = Byte(m_nDirection),
-                                .overprint = OverprintByte(m_bSendOverprint, m_nOverprint),
-                                .last = Byte(m_nWaveIndex)});
-  AppendFeedCorrectionCommand(text, m_bSendFeedCorrection, m_nFeedCorrection);
-  AppendDryingCommand(text, {.cut = m_bCut ? 1u : 0u,
-                             .drying = DryingBytesOf(*this),
-                             .seventh = FlagByte(m_bColorPattern),
-                             .vacuum = m_bUseAbsorbationFan ? Byte(m_nAbsorbationFanLevel) : kPrinterValue});
+  AppendSettingsCommands(text, *this,
+                         {.dotSize = DotSizeByte(m_nDotSize, kGenRawData),
+                          .resolution1 = m_nResolution1,
+                          .resolution2 = m_nResolution2,
+                          .passes = PassByte(passes, kGenRawData),
+                          .flag = passes.flag,
+                          .direction = Byte(m_nDirection),
+                          .overprint = OverprintByte(m_bSendOverprint, m_nOverprint),
+                          .last = Byte(m_nWaveIndex)},
+                         DryingCommandOf(*this, FlagByte(m_bColorPattern)), !m_bSkipHeaterCommand);
   AppendGapCommands(text, m_bAvoidGapBetweenJobs, m_bSkipUserCommands, m_strUserCommands);
   AppendHeadAndPassFlag(text, FlagByte(m_bHighSpeed));
   AppendPrintOriginCommand(text);
