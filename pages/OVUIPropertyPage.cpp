@@ -178,29 +178,29 @@ void COVUIPropertyPage::SetSpinRange(int id, int lower, int upper) {
   spin.spinUpper = std::max(lower, upper);
 }
 
+void COVUIPropertyPage::SetControlText(int id, const CStringW& text) {
+  int button = -1;
+  DialogControl& control = LocateOrThrow(id, &button);
+  if (button >= 0) {
+    control.buttons[static_cast<std::size_t>(button)].label = text;
+  } else if (control.kind == ControlKind::Edit) {
+    control.text = text;
+  } else if (control.kind == ControlKind::Static || control.kind == ControlKind::GroupBox ||
+             control.kind == ControlKind::CheckBox) {
+    control.label = text;
+  } else {
+    throw std::logic_error("control " + std::to_string(id) + " has no text of its own");
+  }
+}
+
+CStringW COVUIPropertyPage::SpinText(int /*spinId*/, int position) const { return ControlText(L"%d", position); }
+
 void COVUIPropertyPage::SetComboItems(int id, const std::vector<CStringW>& items) {
   int button = -1;
   DialogControl& combo = LocateOrThrow(id, &button);
   if (combo.kind != ControlKind::ComboBox) throw std::logic_error("control " + std::to_string(id) + " is not a combo box");
   combo.items = items;
   combo.selection = -1;
-}
-
-void COVUIPropertyPage::SetDlgItemText(int id, const CStringW& text) {
-  int button = -1;
-  DialogControl& control = LocateOrThrow(id, &button);
-  switch (control.kind) {
-    case ControlKind::Static:
-    case ControlKind::GroupBox:
-    case ControlKind::CheckBox:
-      control.label = text;
-      break;
-    case ControlKind::Edit:
-      control.text = text;
-      break;
-    default:
-      throw std::logic_error("control " + std::to_string(id) + " has no text");
-  }
 }
 
 void COVUIPropertyPage::CommitJournal(const kvx::ChangeJournal& lines, CStringW& journal) const {
@@ -292,7 +292,7 @@ bool COVUIPropertyPage::SetSpinPosition(int id, int position, CStringW* error) {
     SetError(error, ControlText(L"spin %d has no buddy", id));
     return false;
   }
-  buddy->text.Format(L"%d", clamped);
+  buddy->text = SpinText(id, clamped);
   OnControlChanged(buddy->id);
   return true;
 }

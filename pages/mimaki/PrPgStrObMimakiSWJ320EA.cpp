@@ -85,10 +85,10 @@ BOOL CPrPgStrObMimakiSWJ320EA::OnInitDialog() {
   CMimakiQPage::OnInitDialog();
   ShowDotSizes(m_nDotSize);
   SetSpinRange(IDC_OVERPRINT_SPIN, 1, 9);
-  SetDlgItemText(IDC_PRE_HEATER_VALUE_RANGE, RangeText(object.m_nPreHeaterLowerLimit, object.m_nPreHeaterUpperLimit));
-  SetDlgItemText(IDC_PRINT_HEATER_VALUE_RANGE,
+  SetControlText(IDC_PRE_HEATER_VALUE_RANGE, RangeText(object.m_nPreHeaterLowerLimit, object.m_nPreHeaterUpperLimit));
+  SetControlText(IDC_PRINT_HEATER_VALUE_RANGE,
                  RangeText(object.m_nPrintHeaterLowerLimit, object.m_nPrintHeaterUpperLimit));
-  SetDlgItemText(IDC_POST_HEATER_VALUE_RANGE,
+  SetControlText(IDC_POST_HEATER_VALUE_RANGE,
                  RangeText(object.m_nPostHeaterLowerLimit, object.m_nPostHeaterUpperLimit));
   UpdateControlStates();
   return TRUE;
