@@ -1,5 +1,6 @@
 #include <kvxspooldata/devices/mimaki/StrObMimakiOneShot.h>
 
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/services/CommandText.h>
 #include <kvxspooldata/services/LogReporter.h>
@@ -18,8 +19,7 @@ void CStrObMimakiOneShot::GenRawData() {
 }
 
 int CStrObMimakiOneShot::DoPortCommunication(IPort* port, CAbortable* abort) {
-  if (port == nullptr) return 0;
-  if (abort != nullptr && abort->IsAborted()) return 0;
+  if (port == nullptr || kvx::Aborted(abort)) return 0;
   const SendTraits& traits = Traits();
   if (const CStringW* parameters = PortParameterText(); parameters != nullptr && !parameters->IsEmpty()) {
     port->SetPortParameters(*parameters, static_cast<std::uint32_t>(PortParameterValue()));
