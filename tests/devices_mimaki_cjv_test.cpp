@@ -65,6 +65,11 @@ TEST(StrObMimakiCJVRaw, HeaterCommandCarriesTheHeatersAndTheCJV150300sTimer) {
   EXPECT_EQ(Hex(CommandParameters(Generate(cjv), "QK")), Hex(Bytes({35, 0, 45, 0xFF, 0xFF, 0, 30})));
   cjv.m_nHeaterTimer = 0;
   EXPECT_EQ(Hex(CommandParameters(Generate(cjv), "QK")), Hex(Bytes({35, 0, 45, 0xFF, 0xFF, 0, 0})));
+
+  // The CJV300 Plus has no timer: whatever the member holds, the printer keeps its own.
+  CStrObMimaki_C_JV300PLUS plus;
+  plus.m_nHeaterTimer = 30;
+  EXPECT_EQ(Hex(CommandParameters(Generate(plus), "QK")), Hex(Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})));
 }
 
 // The same settings give the same bytes on both models.

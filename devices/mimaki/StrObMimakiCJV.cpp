@@ -180,7 +180,8 @@ void CStrObMimakiCJV::BuildCommandText(CStringA& text) {
                                                       .printHeaterTemp = m_nPrintHeaterTemp,
                                                       .useAfterHeater = m_bUseAfterHeater,
                                                       .afterHeaterTemp = m_nAfterHeaterTemp});
-        const bool timer = m_nHeaterTimer != -1;
+        // Only the CJV150/300 has the timer; the CJV300 Plus always leaves it to the printer.
+        const bool timer = m_model.hasHeaterTimer && m_nHeaterTimer != -1;
         AppendCommand(text, "QK", {pre, print, after, kFF, kFF, timer ? 0u : kFF, timer ? Byte(m_nHeaterTimer) : kFF});
         break;
       }
