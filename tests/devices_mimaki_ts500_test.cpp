@@ -172,10 +172,7 @@ TEST(StrObMimakiTS500Raw, DotSizesFourToSixSendTheirPrintDefinition) {
 std::string FirstFields() {
   std::string fields;
   for (int i = 1; i <= 10; ++i) fields += Int32(i);  // m_nPasses .. m_nDryTimeMode
-  CWriteStringStream real;
-  double dry = 1.5;
-  real << dry;
-  return fields + real.Data().str() + Text("r1") + Text("r2") + Int32(14) + Int32(15) + Int32(16);
+  return fields + kvx::test::Double(1.5) + Text("r1") + Text("r2") + Int32(14) + Int32(15) + Int32(16);
 }
 
 TEST(StrObMimakiTS500Record, VersionZeroHoldsTheLastQpByteWhereTheUserTextWouldBe) {

@@ -150,11 +150,8 @@ TEST(StrObMimakiTX400Record, SavesItsFieldsInOrderAndRejectsVersionTwo) {
   tx400.m_dResolution1 = 1200.5;
   tx400.m_strPassList = L"2,4,8";
   const std::string record = SaveToBytes(tx400);
-  CWriteStringStream reals;
-  double second = 600, first = 1200.5;
-  reals << second << first;
   EXPECT_EQ(record, Text("CStrObMimakiTX400") + Int32(1) + Int32(2) + std::string(10 * 4, '\0') + Text("") +
-                        reals.Data().str() + Text("2,4,8"));
+                        kvx::test::Double(600) + kvx::test::Double(1200.5) + Text("2,4,8"));
   CStrObMimakiTX400 loaded;
   LoadFromBytes(loaded, record);
   EXPECT_EQ(SaveToBytes(loaded), record);
