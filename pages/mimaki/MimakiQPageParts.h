@@ -85,6 +85,9 @@ inline constexpr CheckRule kHeaterTimeRules[] = {
     {Id::IDC_OFF_TIME_MINUTES, Id::IDC_OFF_TIME, Id::IDC_HEATER},
 };
 inline constexpr CheckRule kVacuumRules[] = {{Id::IDC_VACUUM_LEVEL, Id::IDC_VACUUM}};
+// The JV33's white-ink group: print order and layer mode follow the check.
+inline constexpr CheckRule kWhiteInkRules[] = {{Id::IDC_PRINT_ORDER, Id::IDC_WHITE_INK},
+                                               {Id::IDC_LAYER_MODE, Id::IDC_WHITE_INK}};
 
 // Ink layers, 1 to 9.
 template <class Page>
@@ -217,6 +220,21 @@ template <class To, class From>
 void CopyVacuum(To& to, const From& from) {
   to.m_bUseAbsorbationFan = from.m_bUseAbsorbationFan;
   to.m_nAbsorbationFanLevel = from.m_nAbsorbationFanLevel;
+}
+
+// The JV33's white-ink group: the check, print order and layer mode (shown
+// only for a printer with white ink).
+template <class Page>
+void ExchangeWhiteInk(CDataExchange* pDX, Page& p) {
+  DDX_Check(pDX, Id::IDC_WHITE_INK, p.m_bUseWhiteInk);
+  DDX_CBIndexKeep(pDX, Id::IDC_PRINT_ORDER, p.m_nPrintOrder);
+  DDX_CBIndexKeep(pDX, Id::IDC_LAYER_MODE, p.m_nLayerMode);
+}
+template <class To, class From>
+void CopyWhiteInk(To& to, const From& from) {
+  to.m_bUseWhiteInk = from.m_bUseWhiteInk;
+  to.m_nPrintOrder = from.m_nPrintOrder;
+  to.m_nLayerMode = from.m_nLayerMode;
 }
 template <class Object, class Page>
 void JournalVacuumLevel(ChangeJournal& j, const Object& o, const Page& p, std::span<const wchar_t* const> names) {

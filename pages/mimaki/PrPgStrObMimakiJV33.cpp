@@ -7,26 +7,17 @@
 
 using namespace kvx::mimaki;
 
-namespace {
-
-constexpr CheckRule kWhiteInkRules[] = {{Id::IDC_PRINT_ORDER, Id::IDC_WHITE_INK},
-                                        {Id::IDC_LAYER_MODE, Id::IDC_WHITE_INK}};
-
-}  // namespace
-
 CPrPgStrObMimakiJV33::CPrPgStrObMimakiJV33(CStrObMimakiJV33* object)
     : CMimakiQPage(IDD),
       m_nDirection(object->m_nDirection),
       m_nQuality(object->m_nQuality),
       m_nDotSize(object->m_nDotSize),
       m_nWaveIndex(object->m_nWaveIndex),
-      m_bUseWhiteInk(object->m_bUseWhiteInk),
-      m_nPrintOrder(object->m_nPrintOrder),
-      m_nLayerMode(object->m_nLayerMode),
       m_pStrOb(object) {
   CopyInkToHeaters(*this, *object);
   CopyHeaterTimes(*this, *object);
   CopyVacuum(*this, *object);
+  CopyWhiteInk(*this, *object);
 }
 
 void CPrPgStrObMimakiJV33::DoDataExchange(CDataExchange* pDX) {
@@ -38,9 +29,7 @@ void CPrPgStrObMimakiJV33::DoDataExchange(CDataExchange* pDX) {
   ExchangeHeaterTimes(pDX, *this);
   ExchangeVacuum(pDX, *this);
   DDX_CBIndexKeep(pDX, IDC_WEAVE, m_nWaveIndex);
-  DDX_Check(pDX, IDC_WHITE_INK, m_bUseWhiteInk);
-  DDX_CBIndexKeep(pDX, IDC_PRINT_ORDER, m_nPrintOrder);
-  DDX_CBIndexKeep(pDX, IDC_LAYER_MODE, m_nLayerMode);
+  ExchangeWhiteInk(pDX, *this);
 }
 
 BOOL CPrPgStrObMimakiJV33::OnInitDialog() {
@@ -79,9 +68,7 @@ void CPrPgStrObMimakiJV33::OnOK() {
   CopyHeaterTimes(object, *this);
   CopyVacuum(object, *this);
   object.m_nWaveIndex = m_nWaveIndex;
-  object.m_bUseWhiteInk = m_bUseWhiteInk;
-  object.m_nPrintOrder = m_nPrintOrder;
-  object.m_nLayerMode = m_nLayerMode;
+  CopyWhiteInk(object, *this);
 
   CMimakiQPage::OnOK();
 }

@@ -7,13 +7,6 @@
 
 using namespace kvx::mimaki;
 
-namespace {
-
-constexpr CheckRule kWhiteInkRules[] = {{Id::IDC_PRINT_ORDER, Id::IDC_WHITE_INK},
-                                        {Id::IDC_LAYER_MODE, Id::IDC_WHITE_INK}};
-
-}  // namespace
-
 CPrPgStrObMimakiTS3::CPrPgStrObMimakiTS3(CStrObMimakiTS3* object)
     : CMimakiQPage(IDD),
       m_nDirection(object->m_nDirection),
@@ -23,13 +16,11 @@ CPrPgStrObMimakiTS3::CPrPgStrObMimakiTS3(CStrObMimakiTS3* object)
       m_bHighSpeed(object->m_bHighSpeed),
       m_nWaveIndex(object->m_nWaveIndex),
       m_bAvoidGapBetweenJobs(object->m_bAvoidGapBetweenJobs),
-      m_bUseWhiteInk(object->m_bUseWhiteInk),
-      m_nPrintOrder(object->m_nPrintOrder),
-      m_nLayerMode(object->m_nLayerMode),
       m_pStrOb(object) {
   CopyInkToHeaters(*this, *object);
   CopyHeaterTimes(*this, *object);
   CopyVacuum(*this, *object);
+  CopyWhiteInk(*this, *object);
 }
 
 void CPrPgStrObMimakiTS3::DoDataExchange(CDataExchange* pDX) {
@@ -44,9 +35,7 @@ void CPrPgStrObMimakiTS3::DoDataExchange(CDataExchange* pDX) {
   ExchangeVacuum(pDX, *this);
   DDX_CBIndexKeep(pDX, IDC_WEAVE, m_nWaveIndex);
   DDX_Check(pDX, IDC_AVOID_GAP, m_bAvoidGapBetweenJobs);
-  DDX_Check(pDX, IDC_WHITE_INK, m_bUseWhiteInk);
-  DDX_CBIndexKeep(pDX, IDC_PRINT_ORDER, m_nPrintOrder);
-  DDX_CBIndexKeep(pDX, IDC_LAYER_MODE, m_nLayerMode);
+  ExchangeWhiteInk(pDX, *this);
 }
 
 BOOL CPrPgStrObMimakiTS3::OnInitDialog() {
@@ -93,9 +82,7 @@ void CPrPgStrObMimakiTS3::OnOK() {
   CopyVacuum(object, *this);
   object.m_nWaveIndex = m_nWaveIndex;
   object.m_bAvoidGapBetweenJobs = m_bAvoidGapBetweenJobs;
-  object.m_bUseWhiteInk = m_bUseWhiteInk;
-  object.m_nPrintOrder = m_nPrintOrder;
-  object.m_nLayerMode = m_nLayerMode;
+  CopyWhiteInk(object, *this);
 
   CMimakiQPage::OnOK();
 }
