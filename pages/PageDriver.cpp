@@ -286,6 +286,22 @@ bool PageDriver::SetValue(const CStringW& labelOrId, const CStringW& value, CStr
     }
     if (!chosen.empty()) candidates = std::move(chosen);
   }
+  if (candidates.size() > 1 && !byId) {
+    // A mode list and the field it enables: an item's text goes to the
+    // list, any other value to the field.
+    const auto isItem = [&](const Candidate& c) {
+      const DialogControl* combo = m_pages[static_cast<std::size_t>(c.page)]->FindControl(c.id);
+      return c.kind == ControlKind::ComboBox &&
+             std::any_of(combo->items.begin(), combo->items.end(),
+                         [&](const CStringW& item) { return Normalise(item) == Normalise(value); });
+    };
+    const bool toList = std::any_of(candidates.begin(), candidates.end(), isItem);
+    std::vector<Candidate> chosen;
+    for (const Candidate& c : candidates) {
+      if (toList ? isItem(c) : c.kind != ControlKind::ComboBox) chosen.push_back(c);
+    }
+    if (!chosen.empty()) candidates = std::move(chosen);
+  }
   if (candidates.empty()) {
     SetError(error, L"no control is called \"" + labelOrId + L"\"");
     return false;

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/RecordBytes.h"
 
 namespace kvx::test {
 
@@ -31,20 +32,6 @@ inline std::string Remote(const char* letters, std::initializer_list<int> parame
   std::string bytes;
   for (int b : parameters) bytes += static_cast<char>(b);
   return Remote(letters, bytes);
-}
-
-// Little-endian 32-bit value as four bytes.
-inline std::string Le32(std::int32_t value) {
-  std::string bytes(4, '\0');
-  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  return bytes;
-}
-
-// A double as its eight stored bytes.
-inline std::string Double(double value) {
-  std::string bytes(8, '\0');
-  std::memcpy(bytes.data(), &value, 8);
-  return bytes;
 }
 
 struct RemoteCommandBytes {
@@ -152,8 +139,8 @@ struct PageSetupBytes {
       out += std::string("\x1b(E\x02\x00\x00", 6);
       out += static_cast<char>(inkLayersByte);
     }
-    out += std::string("\x1b(c\x08\x00", 5) + Le32(top) + Le32(bottom);
-    out += std::string("\x1b(S\x08\x00", 5) + Le32(width) + Le32(length);
+    out += std::string("\x1b(c\x08\x00", 5) + Int32(top) + Int32(bottom);
+    out += std::string("\x1b(S\x08\x00", 5) + Int32(width) + Int32(length);
     out += std::string("\x1b(D\x04\x00", 5);
     for (int b : {resolutionBase & 0xFF, (resolutionBase >> 8) & 0xFF, resolutionVertical, resolutionHorizontal}) {
       out += static_cast<char>(b);
