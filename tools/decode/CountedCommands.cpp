@@ -1,0 +1,56 @@
+#include "CountedCommands.h"
+
+#include <string>
+
+namespace kvx::decode {
+
+bool AreCommandLetters(std::uint8_t first, std::uint8_t second) {
+  return first >= 'A' && first <= 'Z' && ((second >= 'A' && second <= 'Z') || second == '@');
+}
+
+std::optional<Decoded> DecodeCountedCommand(std::span<const CommandSpec> table, ByteView data, std::size_t pos,
+                                            const DecodeContext& context) {
+  const std::size_t left = data.size() - pos;
+  if (left < 2 || !AreCommandLetters(data[pos], data[pos + 1])) return std::nullopt;
+  const std::string name{static_cast<char>(data[pos]), static_cast<char>(data[pos + 1])};
+  const bool inTable = HasCommand(table, name);
+  if (left < 3) {
+    if (!inTable) return std::nullopt;
+    Decoded decoded;
+    decoded.command.command = name;
+    decoded.size = left;
+    decoded.missing = 1;
+    decoded.stateAfter = context.state;
+    return decoded;
+  }
+  const std::size_t count = data[pos + 2];
+  if (count > left - 3 && !inTable) return std::nullopt;
+
+  Decoded decoded;
+  decoded.stateAfter = context.state;
+  Command& command = decoded.command;
+  command.command = name;
+  const std::size_t present = count <= left - 3 ? count : left - 3;
+  const ByteView params = data.subspan(pos + 3, present);
+  decoded.size = 3 + present;
+  if (present < count) {
+    decoded.missing = count - present;
+    command.title = "count " + std::to_string(count);
+    ReadGenericBinaryParams(params, command);
+    return decoded;
+  }
+  const CommandSpec* spec = FindBinarySpec(table, name, params, context.model);
+  if (!spec) {
+    // A known command with a count its table does not list, or another
+    // command in the same syntax: its bytes as they are.
+    command.known = false;
+    command.title = inTable ? "count " + std::to_string(count) + " (a layout not known)" : "";
+    ReadGenericBinaryParams(params, command);
+    return decoded;
+  }
+  command.title = spec->title;
+  ReadBinaryParams(spec->params, params, command);
+  return decoded;
+}
+
+}  // namespace kvx::decode

@@ -1,0 +1,26 @@
+#include "CommandLanguage.h"
+
+#include <array>
+
+namespace kvx::decode {
+
+std::span<const CommandLanguage* const> AllLanguages() {
+  // Recognition tries them in this order: the languages with the most
+  // distinctive introducers first, the two-letter binary syntax last.
+  static const std::array<const CommandLanguage*, 4> languages = {
+      &MutohLanguage(),
+      &RolandPjlLanguage(),
+      &MimakiMLanguage(),
+      &MimakiQLanguage(),
+  };
+  return languages;
+}
+
+const CommandLanguage* FindLanguage(std::string_view name) {
+  for (const CommandLanguage* language : AllLanguages()) {
+    if (name == language->Name()) return language;
+  }
+  return nullptr;
+}
+
+}  // namespace kvx::decode
