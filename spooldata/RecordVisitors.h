@@ -21,6 +21,9 @@ class RecordWriter : public RecordVisitor {
   void Field(const char* name, CStringW& value, int since) override;
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
+  void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since) override;
+  void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) override;
+  void Zeros(std::size_t size, int since) override;
   int Version() const override { return version_; }
 
  private:
@@ -40,11 +43,16 @@ class RecordReader : public RecordVisitor {
   void Field(const char* name, CStringW& value, int since) override;
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
+  void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since) override;
+  void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) override;
+  void Zeros(std::size_t size, int since) override;
   int Version() const override { return version_; }
   bool Loading() const override { return true; }
 
  private:
   bool Stored(int since) const { return version_ >= since; }
+  // Fails the load for a length below 0 or beyond the bytes left.
+  void CheckLength(int length);
   CReadByteStream* stream_;
   int version_;
 };
@@ -61,6 +69,9 @@ class RecordDumper : public RecordVisitor {
   void Field(const char* name, CStringW& value, int since) override;
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
+  void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since) override;
+  void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) override;
+  void Zeros(std::size_t size, int since) override;
   int Version() const override { return version_; }
   std::vector<FieldValue>& Fields() { return fields_; }
 
@@ -87,6 +98,9 @@ class RecordAssigner : public RecordVisitor {
   void Field(const char* name, CStringW& value, int since) override;
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
+  void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since) override;
+  void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) override;
+  void Zeros(std::size_t size, int since) override;
   int Version() const override { return version_; }
 
   bool Found() const { return found_; }
