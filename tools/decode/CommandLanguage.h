@@ -35,6 +35,9 @@ class CommandLanguage {
   // not begin one. Reads no byte outside data; a command that runs past its
   // end comes back with missing set and size the bytes there are.
   virtual std::optional<Decoded> DecodeAt(ByteView data, std::size_t pos, const DecodeContext& context) const = 0;
+  // Whether recognition may take bytes for this language's; false for a
+  // language that any bytes fit.
+  virtual bool Recognisable() const { return true; }
 };
 
 // Every language, in the order in which recognition tries them.
@@ -47,5 +50,7 @@ const CommandLanguage& MimakiQLanguage();
 const CommandLanguage& MimakiMLanguage();
 const CommandLanguage& RolandPjlLanguage();
 const CommandLanguage& MutohLanguage();
+const CommandLanguage& MsJpkLanguage();
+const CommandLanguage& BlockLanguage();
 
 }  // namespace kvx::decode

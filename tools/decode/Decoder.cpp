@@ -13,7 +13,9 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 class Session {
  public:
   Session(ByteView data, const DecodeRequest& request)
-      : data_(data), request_(request), current_(request.language ? request.language : request.preferred) {}
+      : data_(data), request_(request), current_(request.language ? request.language : request.preferred) {
+    if (!request.language && current_ && !current_->Recognisable()) current_ = nullptr;
+  }
 
   std::vector<Command> Run() {
     std::size_t pos = 0;
@@ -70,7 +72,7 @@ class Session {
       if (own && own->command.known) return std::make_pair(current_, std::move(*own));
     }
     for (const CommandLanguage* language : AllLanguages()) {
-      if (language == current_) continue;
+      if (language == current_ || !language->Recognisable()) continue;
       std::optional<Decoded> decoded = Try(language, pos);
       if (decoded && decoded->command.known) {
         current_ = language;

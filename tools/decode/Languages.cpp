@@ -7,11 +7,9 @@ namespace kvx::decode {
 std::span<const CommandLanguage* const> AllLanguages() {
   // Recognition tries them in this order: the languages with the most
   // distinctive introducers first, the two-letter binary syntax last.
-  static const std::array<const CommandLanguage*, 4> languages = {
-      &MutohLanguage(),
-      &RolandPjlLanguage(),
-      &MimakiMLanguage(),
-      &MimakiQLanguage(),
+  static const std::array<const CommandLanguage*, 6> languages = {
+      &MutohLanguage(),  &RolandPjlLanguage(), &MimakiMLanguage(),
+      &MsJpkLanguage(),  &MimakiQLanguage(),   &BlockLanguage(),
   };
   return languages;
 }

@@ -26,7 +26,7 @@ constexpr ParamSpec kPrintMode[] = {
     {.name = "direction", .names = kDirections, .keep = kKeep},
     {.name = "ink layers", .keep = kKeep},
     {.name = "autocut", .keep = kKeep},
-    {.name = "dry time per scan", .kind = ParamKind::U16, .unit = "1/10 s", .keep = kKeep16},
+    {.name = "dry time per scan", .kind = ParamKind::U16, .unit = "× 0.1 s", .keep = kKeep16},
     {.name = "dry time before cutting", .kind = ParamKind::U16, .unit = "s", .keep = kKeep16},
     {.name = "reserved", .kind = ParamKind::Reserved},
 };

@@ -49,7 +49,7 @@ constexpr ParamSpec kFeedCorrection[] = {
 constexpr ParamSpec kDrying11[] = {
     {.name = "refresh level", .keep = kKeep},
     {.name = "cut", .names = kCut, .keep = kKeep},
-    {.name = "dry time per scan", .unit = "1/10 s", .keep = kKeep},
+    {.name = "dry time per scan", .unit = "× 0.1 s", .keep = kKeep},
     {.name = "dry time before cutting", .kind = ParamKind::U16, .unit = "s", .keep = kKeep16},
     {.name = "colour pattern"},
     {.name = "vacuum fan level", .keep = kKeep},

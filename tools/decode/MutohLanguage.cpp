@@ -39,23 +39,23 @@ constexpr ParamSpec kLayout[] = {
 };
 constexpr ParamSpec kLayers[] = {
     {.name = "layers", .kind = ParamKind::Int},
-    {.name = "dry time per layer", .kind = ParamKind::Int, .unit = "1/10 s"},
+    {.name = "dry time per layer", .kind = ParamKind::Int, .unit = "× 0.1 s"},
 };
 constexpr ParamSpec kPrintCount[] = {
     {.name = "print count", .kind = ParamKind::Int},
-    {.name = "dry time", .kind = ParamKind::Int, .unit = "1/5 s"},
+    {.name = "dry time", .kind = ParamKind::Int, .unit = "× 0.2 s"},
 };
 constexpr ParamSpec kRm[] = {
-    {.name = "value 1", .kind = ParamKind::Int},
+    {.name = "first", .kind = ParamKind::Int},
     {.name = "reserved", .kind = ParamKind::Reserved},
-    {.name = "value 2", .kind = ParamKind::Int},
-    {.name = "value 3", .kind = ParamKind::Int},
+    {.name = "second", .kind = ParamKind::Int},
+    {.name = "third", .kind = ParamKind::Int},
 };
 constexpr ParamSpec kTwoValues[] = {
-    {.name = "value 1", .kind = ParamKind::Int},
-    {.name = "value 2", .kind = ParamKind::Int},
+    {.name = "first", .kind = ParamKind::Int},
+    {.name = "second", .kind = ParamKind::Int},
 };
-constexpr ParamSpec kFeeding[] = {{.name = "feeding", .kind = ParamKind::Int, .unit = "/100"}};
+constexpr ParamSpec kFeeding[] = {{.name = "feeding", .kind = ParamKind::Int, .unit = "× 0.01"}};
 constexpr ParamSpec kDirection[] = {{.name = "direction", .kind = ParamKind::Int, .names = kDirections}};
 constexpr ParamSpec kPassesAndDot[] = {
     {.name = "passes", .kind = ParamKind::Int},

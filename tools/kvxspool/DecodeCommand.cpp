@@ -169,13 +169,13 @@ class DecodePrinter {
   }
 
   // Runs the object's dialogues as the output stage does and returns what
-  // went to the port, its raw data last. Notes what stopped.
-  std::vector<PortEvent> Send(CStrOb& object, const std::string& context, Listing& listing) {
+  // went to the port, its raw data last. Adds to notes what failed.
+  std::vector<PortEvent> Send(CStrOb& object, const std::string& context, std::vector<std::string>& notes) {
     const std::size_t first = transcript_.Entries().size();
     ScopedClock clock(clock_);
     ScopedPrompt prompt(prompt_);
-    if (object.NeedsStatusCommunication()) Dialogue(object, true, listing);
-    if (object.NeedsPortCommunication()) Dialogue(object, false, listing);
+    if (object.NeedsStatusCommunication()) Dialogue(object, true, notes);
+    if (object.NeedsPortCommunication()) Dialogue(object, false, notes);
     std::vector<PortEvent> events;
     for (std::size_t i = first; i < transcript_.Entries().size(); ++i) AddTranscriptEntry(transcript_.Entries()[i], events);
     try {
@@ -185,28 +185,29 @@ class DecodePrinter {
         events.back().bytes.insert(events.back().bytes.end(), raw.begin(), raw.end());
       }
     } catch (const ToolError& error) {
-      listing.Note(error.what());
+      notes.push_back(error.what());
     }
     return events;
   }
 
  private:
-  void Dialogue(CStrOb& object, bool status, Listing& listing) {
+  void Dialogue(CStrOb& object, bool status, std::vector<std::string>& notes) {
     const char* name = status ? "status" : "port";
     int result = 0;
     try {
       result = status ? object.DoStatusSensorCommunication(port_.Sensor(), &port_, &abort_)
                       : object.DoPortCommunication(&port_, &abort_);
     } catch (const std::exception& error) {
-      listing.Note(std::string("the ") + name + " dialogue failed: " + error.what());
+      notes.push_back(std::string("the ") + name + " dialogue failed: " + error.what());
       return;
     } catch (...) {
-      listing.Note(std::string("the ") + name + " dialogue failed");
+      notes.push_back(std::string("the ") + name + " dialogue failed");
       return;
     }
     if (result == 0) {
       std::string reason = kvx::WideToUtf8(object.GetAbortReason().view());
-      listing.Note(std::string("the ") + name + " dialogue stopped the job" + (reason.empty() ? "" : ": " + reason));
+      notes.push_back(std::string("the ") + name + " dialogue stopped the job" +
+                      (reason.empty() ? std::string() : ": " + reason));
     }
   }
 
@@ -272,15 +273,20 @@ int RunDecodeJob(const DecodeOptions& options) {
         request.language = forced ? forced : recognise ? nullptr : byClass;
         request.preferred = printerLanguage;
         request.model = className;
-        std::vector<PortEvent> events = printer.Send(*object, where, listing);
-        std::size_t size = 0;
-        for (const PortEvent& event : events) size += event.bytes.size();
-        if (size == 0) {
-          listing.Heading(title + ": no bytes");
-          return;
+        std::vector<std::string> notes;
+        std::vector<PortEvent> events = printer.Send(*object, where, notes);
+        std::size_t written = 0;
+        std::size_t blocks = 0;
+        for (const PortEvent& event : events) (event.deviceBlock ? blocks : written) += event.bytes.size();
+        std::string heading = title;
+        if (written) {
+          heading += ", " + std::to_string(written) + " bytes";
+          if (request.language) heading += std::string(" of ") + request.language->Title();
         }
-        listing.Heading(title + ", " + std::to_string(size) + " bytes" +
-                        (request.language ? std::string(" of ") + request.language->Title() : std::string()));
+        if (blocks) heading += ", " + std::to_string(blocks) + " bytes in blocks for the port's driver";
+        if (!written && !blocks) heading += ": no bytes";
+        listing.Heading(heading);
+        for (const std::string& note : notes) listing.Note(note);
         std::vector<decode::Command> commands = DecodeEvents(events, request);
         for (const decode::Command& command : commands) {
           if (command.known && !command.language.empty()) printerLanguage = decode::FindLanguage(command.language);
