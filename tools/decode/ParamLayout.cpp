@@ -24,8 +24,8 @@ const char* MeaningOf(std::span<const ValueName> names, std::int64_t value) {
 }
 
 // A number as the layout describes it. digits: how many hexadecimal digits
-// the value has on the wire, for values shown in hexadecimal (enumerations
-// and the "keep" value); 0 for numbers that are always shown in decimal.
+// the value has on the wire, for values shown in hexadecimal (codes and the
+// "keep" value); 0 for numbers that are always shown in decimal.
 void AddNumber(Command& command, const ParamSpec& spec, std::int64_t sent, int digits) {
   Param param;
   param.name = spec.name;
@@ -37,7 +37,9 @@ void AddNumber(Command& command, const ParamSpec& spec, std::int64_t sent, int d
   const std::int64_t value = sent + spec.add;
   param.value = value;
   const char* meaning = MeaningOf(spec.names, value);
-  const bool hex = digits > 0 && !spec.names.empty();
+  // Codes are shown in hexadecimal, quantities in decimal: a byte whose value
+  // is one of its names, or that has names and no unit.
+  const bool hex = digits > 0 && (meaning || (!spec.names.empty() && !spec.unit));
   param.text = param.name + " " + (hex ? HexNumber(value, digits) : std::to_string(value));
   if (spec.unit) param.text += std::string(" ") + spec.unit;
   if (meaning) param.text += std::string(" = ") + meaning;
