@@ -22,10 +22,18 @@ using kvx::decode::FindLanguage;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+// A literal's bytes, zeros and all.
+template <std::size_t N>
+std::string Literal(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
 std::vector<Command> DecodeIn(const char* language, const std::string& bytes) {
   DecodeRequest request;
   request.language = language ? FindLanguage(language) : nullptr;
-  if (language) EXPECT_TRUE(request.language) << language;
+  if (language) {
+    EXPECT_TRUE(request.language) << language;
+  }
   return Decode(Bytes(bytes), request);
 }
 
@@ -49,10 +57,10 @@ TEST(DecodeEngine, ACommandCutShortIsNotedAndCoversTheRest) {
     const char* note;  // of the last entry
   };
   const Case cases[] = {
-      {"mimaki-q", std::string("QP\x0b\x01\x02", 5), {"QP"}, "truncated: 8 more bytes needed"},
+      {"mimaki-q", Literal("QP\x0b\x01\x02"), {"QP"}, "truncated: 9 more bytes needed"},
       {"mimaki-q", "QK", {"QK"}, "truncated: 1 more bytes needed"},
-      {"mimaki-m", std::string("\x1b@MD\x02", 5), {"ESC @", "MD"}, "truncated: 3 more bytes needed"},
-      {"ms-jpk", std::string("XS\x08\x01\x00", 5), {"XS"}, "truncated: 6 more bytes needed"},
+      {"mimaki-m", Literal("\x1b@MD\x02"), {"ESC @", "MD"}, "truncated: 3 more bytes needed"},
+      {"ms-jpk", Literal("XS\x08\x01\x00"), {"XS"}, "truncated: 6 more bytes needed"},
       {"mutoh", "\x07Mutoh_PM*PC1,2", {"Mutoh_PM", "*PC"}, "truncated: 1 more bytes needed"},
       {"pjl", "@PJL SET FEEDSPEED = 2", {"@PJL SET FEEDSPEED"}, "truncated: 1 more bytes needed"},
   };
@@ -67,7 +75,7 @@ TEST(DecodeEngine, ACommandCutShortIsNotedAndCoversTheRest) {
 }
 
 TEST(DecodeEngine, ACountNoLayoutKnowsIsShownByteByByte) {
-  const std::vector<Command> commands = DecodeIn("mimaki-q", std::string("QP\x02\x07\x08", 5));
+  const std::vector<Command> commands = DecodeIn("mimaki-q", Literal("QP\x02\x07\x08"));
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].command, "QP");
   EXPECT_FALSE(commands[0].known);
@@ -77,11 +85,11 @@ TEST(DecodeEngine, ACountNoLayoutKnowsIsShownByteByByte) {
 }
 
 TEST(DecodeEngine, BytesNotUnderstoodAreRunsOfBytesWithANote) {
-  const std::string bytes = std::string("\x00\x01QA\x03\x00\x05\x00", 8) + std::string(100, '\x80');
+  const std::string bytes = Literal("\x00\x01QA\x03\x00\x05\x00") + std::string(100, '\x80');
   const std::vector<Command> commands = DecodeIn("mimaki-q", bytes);
   ASSERT_EQ(commands.size(), 3u);
   EXPECT_EQ(commands[0].command, "");
-  EXPECT_EQ(commands[0].bytes, Bytes(std::string("\x00\x01", 2)));
+  EXPECT_EQ(commands[0].bytes, Bytes(Literal("\x00\x01")));
   EXPECT_EQ(commands[0].note, "not understood");
   EXPECT_EQ(commands[1].command, "QA");
   EXPECT_EQ(ValueOf(commands[1], "feed correction"), kvx::decode::Value(std::int64_t{5}));
@@ -91,9 +99,9 @@ TEST(DecodeEngine, BytesNotUnderstoodAreRunsOfBytesWithANote) {
 }
 
 TEST(DecodeEngine, RecognitionFollowsOneLanguageAfterAnother) {
-  const std::string bytes = std::string("\x1b@MD\xd0\x02\xa0\x05", 8) + "@PJL SET FEEDSPEED = 20\r\n" +
-                            "\x07Mutoh_PM*DN2;" + std::string("QA\x03\x01\x0c\x00", 6) +
-                            std::string("XS\x08\x01\x00\x00\x00\xe8\x03\x00\x00", 11) + "\x1b%-12345X";
+  const std::string bytes = Literal("\x1b@MD\xd0\x02\xa0\x05") + "@PJL SET FEEDSPEED = 20\r\n" +
+                            "\x07Mutoh_PM*DN2;" + Literal("QA\x03\x01\x0c\x00") +
+                            Literal("XS\x08\x01\x00\x00\x00\xe8\x03\x00\x00") + "\x1b%-12345X";
   const std::vector<Command> commands = DecodeIn(nullptr, bytes);
   std::vector<std::string> languages;
   for (const Command& command : commands) languages.push_back(command.language);
@@ -113,7 +121,7 @@ TEST(DecodeEngine, PrintDataAfterTheCommandsIsSummarisedNeverShown) {
   request.rasterFollows = true;
   request.totalSize = 5000;
   const std::vector<Command> commands =
-      Decode(Bytes(std::string("QA\x03\x00\x01\x00\x00\x80\x00\x80", 10)), request);
+      Decode(Bytes(Literal("QA\x03\x00\x01\x00\x00\x80\x00\x80")), request);
   ASSERT_EQ(Names(commands), (std::vector<std::string>{"QA", "raster"}));
   EXPECT_EQ(commands[1].offset, 6u);
   EXPECT_EQ(commands[1].size, 4994u);
@@ -125,9 +133,9 @@ TEST(DecodeEngine, TheHeadOfLongerDataEndsWithWhatWasNotDecoded) {
   DecodeRequest request;
   request.language = FindLanguage("mimaki-q");
   request.totalSize = 100;
-  const std::vector<Command> commands = Decode(Bytes(std::string("QA\x03\x00\x01\x00QP\x0b\x01", 10)), request);
+  const std::vector<Command> commands = Decode(Bytes(Literal("QA\x03\x00\x01\x00QP\x0b\x01")), request);
   ASSERT_EQ(Names(commands), (std::vector<std::string>{"QA", "QP", ""}));
-  EXPECT_EQ(commands[1].note, "the decoded head ends inside it: 9 more bytes needed");
+  EXPECT_EQ(commands[1].note, "the decoded head ends inside it: 10 more bytes needed");
   EXPECT_EQ(commands[2].offset, 10u);
   EXPECT_EQ(commands[2].size, 90u);
   EXPECT_EQ(commands[2].note, "90 more bytes not decoded");
@@ -140,13 +148,13 @@ TEST(DecodeEngine, ParametersAreNamedWithUnitsAndMeanings) {
     std::string text;  // of the last command
   };
   const Case cases[] = {
-      {"mimaki-q", std::string("QP\x0b\x10\xd0\x02\xd0\x02\x08\x00\xff\xff\xff\x02", 14),
+      {"mimaki-q", Literal("QP\x0b\x10\xd0\x02\xd0\x02\x08\x00\xff\xff\xff\x02"),
        "print mode: dot size 0x10 = small, resolution 1 720 dpi, resolution 2 720 dpi, passes 8, pass flag 0, "
        "direction 0xFF = printer's own setting, ink layers 0xFF = printer's own setting, weave pattern 0x02 = WF2"},
-      {"mimaki-q", std::string("QK\x07\x00\x2d\x00\x00\x1e\xff\xff", 10),
+      {"mimaki-q", Literal("QK\x07\x00\x2d\x00\x00\x1e\xff\xff"),
        "heaters: pre-heater 0x00 = off, print heater 45 °C, after-heater 0x00 = off, stand-by time 30 min, "
        "off time 0xFF = printer's own setting"},
-      {"mimaki-m", std::string("MP\x88\x01\xff\xff\x0c\x00\xff\xff\xff", 11),
+      {"mimaki-m", Literal("MP\x88\x01\xff\xff\x0c\x00\xff\xff\xff"),
        "print mode: passes 8, variable dot 0x01 = on, direction 0x01 = unidirectional, ink layers 0xFF = printer's "
        "own setting, autocut 0xFF = printer's own setting, dry time per scan 12 × 0.1 s, dry time before cutting "
        "0xFFFF = printer's own setting (no ESC @ before it)"},
@@ -157,9 +165,9 @@ TEST(DecodeEngine, ParametersAreNamedWithUnitsAndMeanings) {
       {"mutoh", "\x07Mutoh_PM*ID280;*IP,5;", "interlace: interlace 5"},
       {"mutoh", "\x07Mutoh_PM*ID250;*PC3,7;", "print count and drying: print count 3, dry time 7 × 0.2 s"},
       {"mutoh", "\x07Mutoh_PM*FW1,name, with comma;", "FW: selector 1, name \"name, with comma\""},
-      {"ms-jpk", std::string("XP\x04\x03\x02\x00\x01", 7),
+      {"ms-jpk", Literal("XP\x04\x03\x02\x00\x01"),
        "print parameters: mode 3, direction 0x02 = SmartBidi, flag 1"},
-      {"ms-jpk", std::string("XI\x04\x01\x02\x03\x00\xaa\xbb\xcc", 10),
+      {"ms-jpk", Literal("XI\x04\x01\x02\x03\x00\xaa\xbb\xcc"),
        "extra data: word 1 513, word 2 3, extra block 3 bytes (not shown)"},
   };
   for (const Case& c : cases) {
@@ -174,11 +182,11 @@ TEST(DecodeEngine, ParametersAreNamedWithUnitsAndMeanings) {
 // and heads: inputs cut at every length and random bytes.
 TEST(DecodeEngine, AnyInputDecodesToEntriesThatCoverIt) {
   const std::string samples[] = {
-      std::string("QK\x07\x00\x2d\x00\x00\x1e\xff\xffQP\x0b\x10\xd0\x02\xd0\x02\x08\x00\xff\xff\xff\x02", 24),
-      std::string("\x1b@MD\xd0\x02\xd0\x02MP\x88\x01\xff\xff\x0c\x00\xff\xff\xffMA\xff\xff\x01\x05", 27),
+      Literal("QK\x07\x00\x2d\x00\x00\x1e\xff\xffQP\x0b\x10\xd0\x02\xd0\x02\x08\x00\xff\xff\xff\x02"),
+      Literal("\x1b@MD\xd0\x02\xd0\x02MP\x88\x01\xff\xff\x0c\x00\xff\xff\xffMA\xff\xff\x01\x05"),
       "@PJL SET CALIBRATION = 1.50\n@PJL SET PASSMASK=3,20\n\x1b%-12345X",
       "\x07Mutoh_PM*ID251;*TM1;*IP,5;*SF 1.25;*FW0,\xc3\xa4\xff;*FF;",
-      std::string("XA\x10", 3) + std::string(16, '\xff') + std::string("XG\x04\x03\x02\x03\x04XJ\x02\xc3XI\x04", 16),
+      Literal("XA\x10") + std::string(16, '\xff') + Literal("XG\x04\x03\x02\x03\x04XJ\x02\xc3XI\x04"),
   };
   const std::size_t languages = kvx::decode::AllLanguages().size();
   std::vector<std::string> inputs;

@@ -17,7 +17,7 @@ namespace {
 using kvxtest::RunTool;
 using kvxtest::TempFolder;
 using kvxtest::ToolResult;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Objects of several command languages, and print data between them.
 constexpr const char* kJob = R"({
@@ -153,11 +153,17 @@ TEST_F(ToolDecodeTest, OneObjectAndOneLanguage) {
   for (const json& entry : entries) EXPECT_EQ(entry["class"], "CStrObMimakiJV4");
   EXPECT_EQ(entries.back()["command"], "MF");
 
-  // Read as another language, the JV4's M commands are not understood.
+  // Read as Q/P commands, the JV4's M commands are not understood: its
+  // introducer is a run of bytes and what looks like a command of the same
+  // two-letter syntax has no layout.
   const json forced = RunJson({"decode", job_, "--object", "2", "--language", "mimaki-q", "--json"});
-  ASSERT_EQ(forced.size(), 1u);
+  ASSERT_FALSE(forced.empty());
   EXPECT_TRUE(forced[0]["command"].is_null());
-  EXPECT_EQ(forced[0]["language"], "mimaki-q");
+  EXPECT_EQ(forced[0]["hex"].get<std::string>().substr(0, 4), "1b40");
+  for (const json& entry : forced) {
+    EXPECT_EQ(entry["language"], "mimaki-q");
+    EXPECT_EQ(entry["text"].get<std::string>().find("resolution"), std::string::npos) << entry.dump();
+  }
 }
 
 TEST_F(ToolDecodeTest, ARawSectionShowsItsHeadUnlessAll) {

@@ -3,7 +3,6 @@
 #include "Decoder.h"
 #include "ParamLayout.h"
 
-#include <cstdio>
 
 namespace kvx::decode {
 
@@ -55,9 +54,9 @@ nlohmann::ordered_json CommandToJson(const Command& command) {
 }
 
 std::string CommandLine(const Command& command) {
-  char offset[32];
-  std::snprintf(offset, sizeof offset, "%8zu  ", command.offset);
-  std::string line = offset;
+  std::string line = std::to_string(command.offset);
+  if (line.size() < 8) line.insert(0, 8 - line.size(), ' ');
+  line += "  ";
   std::string name = command.command;
   std::string text = command.Text();
   if (name.empty()) {

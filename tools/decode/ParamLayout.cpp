@@ -41,7 +41,8 @@ void AddNumber(Command& command, const ParamSpec& spec, std::int64_t sent, int d
   // is one of its names, or that has names and no unit.
   const bool hex = digits > 0 && (meaning || (!spec.names.empty() && !spec.unit));
   param.text = param.name + " " + (hex ? HexNumber(value, digits) : std::to_string(value));
-  if (spec.unit) param.text += std::string(" ") + spec.unit;
+  // A named value is a code rather than a quantity: it has no unit.
+  if (spec.unit && !meaning) param.text += std::string(" ") + spec.unit;
   if (meaning) param.text += std::string(" = ") + meaning;
   command.params.push_back(std::move(param));
 }
