@@ -214,3 +214,86 @@ TEST(DecodeEngine, AnyInputDecodesToEntriesThatCoverIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// An Epson SureColor prologue as its grammar lays it out: the wake-up run,
+// EJL, remote mode with the identification rows and settings, then the page
+// setup. Taken in its own language and recognised, it reads the same.
+std::string EpsonPrologue() {
+  auto remote = [](const std::string& name, const std::string& params) {
+    return name + static_cast<char>(params.size() & 0xFF) + static_cast<char>(params.size() >> 8) + params;
+  };
+  auto esc = [](char letter, const std::string& params) {
+    return std::string("\x1b(") + letter + static_cast<char>(params.size()) + '\0' + params;
+  };
+  std::string bytes(16384, '\x11');
+  bytes += Literal("\x00\x00\x00\x1b\x01@EJL 1284.4\n@EJL     \n\x1b@");
+  bytes += esc('R', Literal("\x00REMOTE1"));
+  bytes += remote("JX", Literal("\x00\x00\x01\x01\x01\x08\x04Test\x0c\x02me"));
+  bytes += remote("SN", Literal("\x00\x04\x65"));
+  bytes += remote("PH", Literal("\x00\x80"));
+  bytes += remote("DR", Literal("\x00\x01\x2c\x01"));
+  bytes += remote("IK", Literal("\x00\x71"));
+  bytes += remote("SV", "");
+  bytes += Literal("\x1b\x00\x00\x00\x1b@");
+  bytes += esc('U', Literal("\x02\x02\x02\x40\x0b"));
+  bytes += Literal("\x1bU\x01");
+  bytes += esc('E', Literal("\x00\x03"));
+  bytes += esc('c', Literal("\xf6\xff\xff\xff\x10\x27\x00\x00"));
+  return bytes;
+}
+
+TEST(DecodeEngine, AnEpsonPrologueReadsAsItsCommands) {
+  const std::string bytes = EpsonPrologue();
+  for (const char* language : {"epson", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(language ? language : "recognised");
+    const std::vector<Command> commands = DecodeIn(language, bytes);
+    EXPECT_EQ(Names(commands),
+              (std::vector<std::string>{"filler", "00 00 00 ESC 01", "@EJL", "@EJL", "ESC @", "ESC ( R", "JX", "SN",
+                                        "PH", "DR", "IK", "SV", "ESC 00 00 00", "ESC @", "ESC ( U", "ESC U", "ESC ( E",
+                                        "ESC ( c"}));
+    ASSERT_EQ(commands.size(), 18u);
+    for (const Command& command : commands) {
+      EXPECT_EQ(command.note, "") << command.command;
+      EXPECT_EQ(command.language, "epson") << command.command;
+    }
+    EXPECT_EQ(commands[0].size, 16384u);
+    EXPECT_EQ(commands[0].bytes.size(), 16u);
+    EXPECT_EQ(commands[2].Text(), "EJL command: value \"1284.4\"");
+    EXPECT_EQ(commands[5].Text(), "remote mode: mode \"REMOTE1\"");
+    EXPECT_EQ(commands[6].Text(), "identification: format \"\\x01\", job name \"Test\", user name \"me\"");
+    EXPECT_EQ(commands[7].Text(), "paper feed: feed adjustment 101");
+    EXPECT_EQ(commands[8].Text(), "paper thickness: thickness 0x80 = printer's own setting");
+    EXPECT_EQ(commands[9].Text(), "drying time: drying time per page 300 s");
+    EXPECT_EQ(commands[10].Text(), "ink set: ink set 0x71 = photo and matte black");
+    EXPECT_EQ(ValueOf(commands[14], "unit base"), kvx::decode::Value(std::int64_t{2880}));
+    EXPECT_EQ(commands[15].Text(), "print direction: direction 0x01 = unidirectional");
+    EXPECT_EQ(ValueOf(commands[16], "ink layers"), kvx::decode::Value(std::int64_t{4}));
+    EXPECT_EQ(ValueOf(commands[17], "top"), kvx::decode::Value(std::int64_t{-10}));
+    EXPECT_EQ(ValueOf(commands[17], "bottom"), kvx::decode::Value(std::int64_t{10000}));
+  }
+}
+
+// Remote commands are read only between REMOTE1 and the exit from it.
+TEST(DecodeEngine, EpsonRemoteCommandsNeedRemoteMode) {
+  const std::vector<Command> commands = DecodeIn("epson", Literal("SN\x03\x00\x00\x04\x65"));
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_TRUE(commands[0].command.empty());
+}
+
+TEST(DecodeEngine, CommandTextIsReadStatementByStatement) {
+  const std::vector<Command> commands =
+      DecodeIn("text", "!ST1,250;\nVS30;\n!PE1,100,50,40;\nPU12.5,-3;HT35,,OFF\n\nD2");
+  EXPECT_EQ(Names(commands), (std::vector<std::string>{"!ST", "VS", "!PE", "PU", "HT", "D"}));
+  ASSERT_EQ(commands.size(), 6u);
+  EXPECT_EQ(commands[0].Text(), "command: p1 1, p2 250");
+  EXPECT_EQ(commands[2].size, 16u);
+  EXPECT_EQ(ValueOf(commands[3], "p1"), kvx::decode::Value(12.5));
+  EXPECT_EQ(ValueOf(commands[3], "p2"), kvx::decode::Value(std::int64_t{-3}));
+  EXPECT_EQ(commands[4].Text(), "command: p1 35, p3 \"OFF\"");
+  EXPECT_EQ(ValueOf(commands[5], "p1"), kvx::decode::Value(std::int64_t{2}));
+  for (const Command& command : commands) EXPECT_EQ(command.note, "") << command.command;
+}
+
+}  // namespace

@@ -51,6 +51,8 @@ const CommandLanguage& MimakiMLanguage();
 const CommandLanguage& RolandPjlLanguage();
 const CommandLanguage& MutohLanguage();
 const CommandLanguage& MsJpkLanguage();
+const CommandLanguage& EpsonLanguage();
 const CommandLanguage& BlockLanguage();
+const CommandLanguage& TextLanguage();
 
 }  // namespace kvx::decode

@@ -1,5 +1,6 @@
-// The two-letter binary syntax that the Mimaki Q/P commands and the MS JPK
-// records share: two command letters, a count byte N, N parameter bytes.
+// The two-letter binary syntax that the Mimaki Q/P commands, the MS JPK
+// records and the Epson remote-mode commands share: two command letters, a
+// count N (one byte, or two bytes low byte first), N parameter bytes.
 #pragma once
 
 #include "CommandLanguage.h"
@@ -11,7 +12,7 @@ namespace kvx::decode {
 // whose count fits come back as a command that is not known (its bytes p1,
 // p2, ...); anything else is not a command.
 std::optional<Decoded> DecodeCountedCommand(std::span<const CommandSpec> table, ByteView data, std::size_t pos,
-                                            const DecodeContext& context);
+                                            const DecodeContext& context, std::size_t countBytes = 1);
 
 // Whether the two bytes can be the letters of such a command: a capital
 // letter, then a capital letter or '@'.

@@ -7,9 +7,9 @@ namespace kvx::decode {
 std::span<const CommandLanguage* const> AllLanguages() {
   // Recognition tries them in this order: the languages with the most
   // distinctive introducers first, the two-letter binary syntax last.
-  static const std::array<const CommandLanguage*, 6> languages = {
-      &MutohLanguage(),  &RolandPjlLanguage(), &MimakiMLanguage(),
-      &MsJpkLanguage(),  &MimakiQLanguage(),   &BlockLanguage(),
+  static const std::array<const CommandLanguage*, 8> languages = {
+      &MutohLanguage(), &RolandPjlLanguage(), &MimakiMLanguage(), &MsJpkLanguage(),
+      &EpsonLanguage(), &MimakiQLanguage(),   &BlockLanguage(),   &TextLanguage(),
   };
   return languages;
 }

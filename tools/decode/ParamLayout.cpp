@@ -93,7 +93,7 @@ std::string GenericName(std::size_t index) {
 }
 
 bool TakesRest(const ParamSpec& spec) {
-  return spec.kind == ParamKind::Text || spec.kind == ParamKind::Payload || spec.kind == ParamKind::Rows ||
+  return spec.kind == ParamKind::Text || spec.kind == ParamKind::TerminatedText || spec.kind == ParamKind::Payload || spec.kind == ParamKind::Rows ||
          (spec.kind == ParamKind::Bytes && spec.size == 0);
 }
 
@@ -241,6 +241,14 @@ void ReadBinaryParams(std::span<const ParamSpec> layout, ByteView params, Comman
       switch (spec.kind) {
         case ParamKind::Text:
           AddText(command, spec.name, ShowableText(rest));
+          break;
+        case ParamKind::TerminatedText:
+          if (!rest.empty() && rest.back() == 0) {
+            AddText(command, spec.name, ShowableText(rest.first(rest.size() - 1)));
+          } else {
+            AddText(command, spec.name, ShowableText(rest));
+            AddNote(command, std::string(spec.name) + ": no zero byte at its end");
+          }
           break;
         case ParamKind::Payload: {
           Param param;

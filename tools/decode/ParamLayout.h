@@ -35,6 +35,7 @@ enum class ParamKind {
   Reserved,         // one byte that carries no setting; not listed
   Expect,           // one byte that always holds `expect`; not listed, another value is noted
   Text,             // the remaining bytes as text; in text commands the remaining fields, commas and all
+  TerminatedText,   // the remaining bytes as text that ends in one zero byte, which is not shown
   Bytes,            // `size` bytes (0: the remaining ones) as hexadecimal
   Payload,          // the remaining bytes: data the command carries, summarised by its size
   Rows,             // the remaining bytes as rows of a tag byte, a length byte and a text; `names` name the tags
