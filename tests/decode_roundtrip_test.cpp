@@ -810,18 +810,34 @@ TEST(DecodeRoundTrip, MakersBlocksAreOneBlockEach) {
   }
 }
 
+// The classes whose bytes come from a device description in any language:
+// no language of their own, their commands are recognised.
+const std::set<std::string>& RecognisedClasses() {
+  static const std::set<std::string> classes = {"CStrObAleph", "CStrObCanonCHMP", "CStrObPrompt",
+                                                "CStrObRolandInitHeaters"};
+  return classes;
+}
+
 // A class that sends bytes, with its defaults or with every field set, must
-// have its row above: a new family is decoded and checked, never left out.
-TEST(DecodeRoundTrip, EveryClassThatSendsBytesHasItsRow) {
-  std::set<std::string> covered = BlockClasses();
-  for (const RoundTripCase& testCase : Cases()) covered.insert(testCase.className);
+// have a command language and its row above: a family that lands later is
+// named here until it is decoded and checked, never left out unseen.
+TEST(DecodeRoundTrip, EveryClassThatSendsBytesIsDecodedAndChecked) {
+  kvx::EnsureStreamObjectClassesLinked();
+  std::set<std::string> checked = BlockClasses();
+  for (const RoundTripCase& testCase : Cases()) checked.insert(testCase.className);
+  std::string names;
+  for (const std::string& name : checked) names += (names.empty() ? "" : ", ") + name;
+  SCOPED_TRACE("decoded and checked: " + names);
+  ASSERT_FALSE(kvx::StreamObjectClasses().empty());
   for (CRuntimeClass* runtimeClass : kvx::StreamObjectClasses()) {
     const std::string name = runtimeClass->m_lpszClassName;
     for (const bool filled : {false, true}) {
       std::unique_ptr<CStrOb> object(static_cast<CStrOb*>(runtimeClass->CreateObject()));
       if (filled) kvx::hardening::FillFields(*object);
       if (Generate(*object).empty()) continue;
-      EXPECT_TRUE(covered.count(name)) << name << " sends bytes but has no round-trip row";
+      EXPECT_TRUE(kvx::decode::LanguageOfClass(name) || RecognisedClasses().count(name))
+          << name << " sends bytes but the decoder has no command language for it (tools/decode/ClassLanguages.cpp)";
+      EXPECT_TRUE(checked.count(name)) << name << " sends bytes but has no round-trip row";
       break;
     }
   }

@@ -9,7 +9,8 @@ struct ClassLanguage {
   const char* language;
 };
 
-// Sorted by class name.
+// Sorted by class name (byte order). Classes that land without an entry here
+// are named by the decoder's round-trip test.
 constexpr ClassLanguage kClassLanguages[] = {
     {"CStrObAIIFAR", "block"},
     {"CStrObAPI", "block"},
@@ -50,14 +51,23 @@ constexpr ClassLanguage kClassLanguages[] = {
     {"CStrObMS", "ms-jpk"},
     {"CStrObMSV2", "ms-jpk"},
     {"CStrObMicolor", "block"},
+    {"CStrObMimakiCJV150300", "mimaki-q"},
     {"CStrObMimakiJV22", "mimaki-m"},
     {"CStrObMimakiJV3", "mimaki-m"},
     {"CStrObMimakiJV300", "mimaki-q"},
     {"CStrObMimakiJV33", "mimaki-q"},
+    {"CStrObMimakiJV34", "mimaki-q"},
     {"CStrObMimakiJV4", "mimaki-m"},
+    {"CStrObMimakiJV5", "mimaki-q"},
+    {"CStrObMimakiSWJ320", "mimaki-q"},
+    {"CStrObMimakiSWJ320EA", "mimaki-q"},
+    {"CStrObMimakiTS3", "mimaki-q"},
     {"CStrObMimakiTS300P", "mimaki-q"},
+    {"CStrObMimakiTS500", "mimaki-q"},
+    {"CStrObMimakiTX400", "mimaki-q"},
     {"CStrObMimakiUCJV300", "mimaki-q"},
     {"CStrObMimakiUJV100", "mimaki-q"},
+    {"CStrObMimaki_C_JV300PLUS", "mimaki-q"},
     {"CStrObMutoh01", "mutoh"},
     {"CStrObMutohValuejet", "mutoh"},
     {"CStrObOKI", "block"},
