@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -284,13 +284,23 @@ Expected Roland01(const Fields& f) {
   const std::int64_t passes = index >= 0 && index < 6 ? basePasses[index] : 0;
   const bool bidirectional = f.I("m_bBidirectional") != 0;
   const char dots[] = {'S', 'M', 'L', 'V'};
-  char mode[96];
-  std::snprintf(mode, sizeof mode, "(%lldx%lld %lldp %c %c)", static_cast<long long>(f.I("m_nResolutionX")),
-                static_cast<long long>(f.I("m_nResolutionY")),
-                static_cast<long long>(passes * f.I("m_nResolutionY") * f.I("m_nPassFactor") / 360),
-                bidirectional ? 'B' : 'U', dots[f.I("m_nDotMode") & 3]);
-  char interval[32];
-  std::snprintf(interval, sizeof interval, "%.1f", static_cast<double>(f.I("m_nScanInterval")) / 10);
+  std::string mode = "(";
+  mode += std::to_string(f.I("m_nResolutionX"));
+  mode += 'x';
+  mode += std::to_string(f.I("m_nResolutionY"));
+  mode += ' ';
+  mode += std::to_string(passes * f.I("m_nResolutionY") * f.I("m_nPassFactor") / 360);
+  mode += "p ";
+  mode += bidirectional ? 'B' : 'U';
+  mode += ' ';
+  mode += dots[f.I("m_nDotMode") & 3];
+  mode += ')';
+  // Tenths of a second as "%.1f" shows them, whatever the process locale.
+  const std::int64_t tenths = f.I("m_nScanInterval");
+  std::string interval = tenths < 0 ? "-" : "";
+  interval += std::to_string(std::llabs(tenths) / 10);
+  interval += '.';
+  interval += std::to_string(std::llabs(tenths) % 10);
   e.commands = {"@PJL SET MODE",     "@PJL SET RESOLUTION", "@PJL SET BIDIRECTIONAL",
                 "@PJL SET PASSES",   "@PJL SET INKLAYERS",  "@PJL SET FINALFEED",
                 "@PJL SET SCANINTERVAL", "@PJL SET FINALDRY"};
