@@ -89,6 +89,11 @@ struct Expected {
   void Add(const std::string& command, const std::string& param, Value value, int occurrence = 0) {
     params.push_back({command, param, std::move(value), occurrence});
   }
+  // The command comes next, with this parameter.
+  void Send(const std::string& command, const std::string& param, Value value) {
+    commands.push_back(command);
+    Add(command, param, std::move(value));
+  }
 };
 
 using Expectation = std::function<Expected(const Fields&)>;
@@ -142,8 +147,7 @@ Expected MimakiJV33(const Fields& f) {
   e.commands = {"QK", "Q@", "QP", "QA", "QC"};
   // The settings below give the user text as one command of an unknown name.
   if (!f.S("m_strUserCommands").empty()) {
-    e.commands.push_back("QZ");
-    e.Add("QZ", "p1", N(5));
+    e.Send("QZ", "p1", N(5));
   }
   for (const char* command : {"QH", "PB", "PO", "PP"}) e.commands.push_back(command);
   e.Add("QK", "pre-heater", heater("m_bUsePreHeater", "m_nPreHeaterTemp"));
@@ -171,8 +175,7 @@ Expected MimakiJV33(const Fields& f) {
   e.Add("PP", "pre-feed", Keep());
   e.Add("PP", "feed speed", Keep());
   if (f.I("m_nWhiteInk") == 1 && f.I("m_bUseWhiteInk")) {
-    e.commands.push_back("PL");
-    e.Add("PL", "white ink", N(1));
+    e.Send("PL", "white ink", N(1));
     e.Add("PL", "layer mode", N(f.I("m_nLayerMode")));
     e.Add("PL", "print order", N(f.I("m_nPrintOrder")));
   }
@@ -192,8 +195,7 @@ Expected MimakiPortDialogue(const Fields& f, bool trailer) {
     e.Add("XY", second[i], N((f.I("m_nValue2") >> (8 * i)) & 0xFF));
   }
   if (trailer && !f.B("m_vecTrailer").empty()) {
-    e.commands.push_back("QH");
-    e.Add("QH", "value", N(f.B("m_vecTrailer").back()));
+    e.Send("QH", "value", N(f.B("m_vecTrailer").back()));
   }
   return e;
 }
@@ -241,30 +243,24 @@ Expected MimakiM(MModel model, const Fields& f) {
   e.Add("MP", "dry time before cutting", sent("m_bSendDryTimeEnd", "m_nDryTimeEnd"));
   e.Add("MC", "colour mode", N(model == MModel::JV3 ? 0 : f.I("m_nColorMode") & 0xFF));
   if (model != MModel::JV22) {
-    e.commands.push_back("ME");
-    e.Add("ME", "eject passes", N(f.I("m_nEjectMode") == 2 ? passes : 0));
+    e.Send("ME", "eject passes", N(f.I("m_nEjectMode") == 2 ? passes : 0));
     e.Add("ME", "eject", N(f.I("m_nEjectMode") == 1 ? 1 : 0));
   }
   if (model != MModel::JV3) {
-    e.commands.push_back("MB");
-    e.Add("MB", "variable dot", N(dot));
+    e.Send("MB", "variable dot", N(dot));
   }
   if (model == MModel::JV3 && f.I("m_bUseHeaterGlobal")) {
-    e.commands.push_back("MK");
-    e.Add("MK", "pre-heater", N(f.I("m_bUsePreHeater") == 1 ? f.I("m_nPreHeaterTemp") : 0));
+    e.Send("MK", "pre-heater", N(f.I("m_bUsePreHeater") == 1 ? f.I("m_nPreHeaterTemp") : 0));
     e.Add("MK", "print heater", N(f.I("m_bUsePrintHeater") == 1 ? f.I("m_nPrintHeaterTemp") : 0));
   }
   if (model == MModel::JV4 && f.I("m_bSendMy")) {
-    e.commands.push_back("MY");
-    e.Add("MY", "value", N(f.I("m_nMyValue") & 0xFF));
+    e.Send("MY", "value", N(f.I("m_nMyValue") & 0xFF));
   }
   if (f.I("m_bSendFeedCorrection")) {
-    e.commands.push_back("MA");
-    e.Add("MA", "feed correction", N(f.I("m_nFeedCorrection")));
+    e.Send("MA", "feed correction", N(f.I("m_nFeedCorrection")));
   }
   if (model != MModel::JV3) {
-    e.commands.push_back("MF");
-    e.Add("MF", "value", Keep());
+    e.Send("MF", "value", Keep());
   }
   return e;
 }
@@ -314,20 +310,16 @@ Expected Roland01(const Fields& f) {
   e.Add("@PJL SET SCANINTERVAL", "value", Txt(interval));
   e.Add("@PJL SET FINALDRY", "value", Txt(std::to_string(f.I("m_nFinalDryTime"))));
   if (f.I("m_bSendCalibration")) {
-    e.commands.push_back("@PJL SET CALIBRATION");
-    e.Add("@PJL SET CALIBRATION", "calibration", Real(std::round(f.D("m_dCalibration") * 100) / 100));
+    e.Send("@PJL SET CALIBRATION", "calibration", Real(std::round(f.D("m_dCalibration") * 100) / 100));
   }
   if (f.I("m_bSendFeedSpeed")) {
-    e.commands.push_back("@PJL SET FEEDSPEED");
-    e.Add("@PJL SET FEEDSPEED", "feed speed", N(f.I("m_nFeedSpeed")));
+    e.Send("@PJL SET FEEDSPEED", "feed speed", N(f.I("m_nFeedSpeed")));
   }
   if (f.I("m_bSendScanSpeed")) {
-    e.commands.push_back("@PJL SET SCANSPEED");
-    e.Add("@PJL SET SCANSPEED", "scan speed", N(f.I("m_nScanSpeed")));
+    e.Send("@PJL SET SCANSPEED", "scan speed", N(f.I("m_nScanSpeed")));
   }
   if (f.I("m_nCleaningMode")) {
-    e.commands.push_back("@PJL SET CLEANINGWHILEPRINTING");
-    e.Add("@PJL SET CLEANINGWHILEPRINTING", "interval", N(f.I("m_nCleaningInterval") * 60));
+    e.Send("@PJL SET CLEANINGWHILEPRINTING", "interval", N(f.I("m_nCleaningInterval") * 60));
     e.Add("@PJL SET CLEANINGWHILEPRINTING", "mode", N(f.I("m_nCleaningMode") - 1));
   }
   if (f.I("m_nSuctionMode")) {
@@ -339,12 +331,10 @@ Expected Roland01(const Fields& f) {
     }
   }
   if (f.I("m_bIPCAvailable") && f.I("m_bUseIPC")) {
-    e.commands.push_back("@PJL SET PASSMASK");
-    e.Add("@PJL SET PASSMASK", "pattern", N(f.I("m_nIPCPattern")));
+    e.Send("@PJL SET PASSMASK", "pattern", N(f.I("m_nIPCPattern")));
     e.Add("@PJL SET PASSMASK", "overlap", N(f.I("m_nIPCOverlap")));
     if (f.I("m_nCompatibleMode") == 2) {
-      e.commands.push_back("@PJL SET COMPATIBLEMODE");
-      e.Add("@PJL SET COMPATIBLEMODE", "compatible mode", N(1));
+      e.Send("@PJL SET COMPATIBLEMODE", "compatible mode", N(1));
     }
   }
   return e;
@@ -357,8 +347,7 @@ Expected Mutoh01(const Fields& f) {
   const bool media = f.I("m_bMediaSettings") != 0;
   e.commands = {"Mutoh_PM", "*TM"};
   if (f.I("m_bUseMedia") && media) {
-    e.commands.push_back("*MS");
-    e.Add("*MS", "media number", N(f.I("m_nMediaNumber") + 128));
+    e.Send("*MS", "media number", N(f.I("m_nMediaNumber") + 128));
   }
   for (const char* command : {"*CM", "*CB", "*SC", "*ST", "*LY", "*PC", "*RM"}) e.commands.push_back(command);
   e.Add("*SC", "sheet", N(f.I("m_nSheetValue")));
@@ -376,8 +365,7 @@ Expected Mutoh01(const Fields& f) {
     e.Add("*PS", "value", N(f.I("m_nStiffness")));
   }
   if (f.I("m_bUseFeeding") && media) {
-    e.commands.push_back("*SA");
-    e.Add("*SA", "feeding", N(std::llround(f.D("m_dFeeding") * 100)));
+    e.Send("*SA", "feeding", N(std::llround(f.D("m_dFeeding") * 100)));
   }
   for (const char* command : {"*DN", "*IP", "*PR", "*DT"}) e.commands.push_back(command);
   const std::int64_t passes = f.I("m_nPasses");
@@ -387,16 +375,13 @@ Expected Mutoh01(const Fields& f) {
   e.Add("*PR", "value", N(f.I("m_nPRValue")));
   e.Add("*DT", "dry time", N(f.I("m_nDryTime")));
   if (f.I("m_bWeaving")) {
-    e.commands.push_back("*OL");
-    e.Add("*OL", "overlap", N(ListItem(f.S("m_strOverlapValues"), f.I("m_nWeavingMode"))));
+    e.Send("*OL", "overlap", N(ListItem(f.S("m_strOverlapValues"), f.I("m_nWeavingMode"))));
   }
   if (f.I("m_bHeadMovement")) {
-    e.commands.push_back("*SW");
-    e.Add("*SW", "head movement", N(f.I("m_nHeadMovementWidth")));
+    e.Send("*SW", "head movement", N(f.I("m_nHeadMovementWidth")));
   }
   if (f.I("m_nFWSelector")) {
-    e.commands.push_back("*FW");
-    e.Add("*FW", "selector", N(f.I("m_nFWSelector") - 1));
+    e.Send("*FW", "selector", N(f.I("m_nFWSelector") - 1));
     e.Add("*FW", "name", Txt(f.S("m_strFWText")));
   }
   const char* heaters[][3] = {{"*PH", "m_bUseHeaterA", "m_nHeaterATemp"},
@@ -409,13 +394,11 @@ Expected Mutoh01(const Fields& f) {
     e.Add(heater[0], "temperature", N(f.I(heater[2])));
   }
   if (f.I("m_nHeadSetMode") != 1 && f.I("m_nHeadSetValue") != -1) {
-    e.commands.push_back("*HS");
-    e.Add("*HS", "head set", N(f.I("m_nHeadSetValue")));
+    e.Send("*HS", "head set", N(f.I("m_nHeadSetValue")));
   } else if (f.I("m_nHeadSetMode") == 1) {
     const std::int64_t value = ListItem(f.S("m_strHeadSetValues"), f.I("m_nHeadSet"));
     if (value >= 0) {
-      e.commands.push_back("*HS");
-      e.Add("*HS", "head set", N(value));
+      e.Send("*HS", "head set", N(value));
     }
   }
   e.commands.push_back("*FF");
@@ -430,8 +413,7 @@ Expected MutohValuejet(const Fields& f) {
   e.commands = {"Mutoh_PM", "*ID", "*TM"};
   e.Add("*ID", "model", N(model == models.end() ? 250 : model->second));
   if (f.I("m_bSendMedia")) {
-    e.commands.push_back("*MS");
-    e.Add("*MS", "media number", N(f.I("m_nMediaNumber")));
+    e.Send("*MS", "media number", N(f.I("m_nMediaNumber")));
   }
   for (const char* command : {"*PQ", "*IP", "*PC"}) e.commands.push_back(command);
   e.Add("*PQ", "quality", N(f.I("m_nQuality")));
@@ -449,16 +431,13 @@ Expected MutohValuejet(const Fields& f) {
     }
   }
   if (f.I("m_bEF")) {
-    e.commands.push_back("*EF");
-    e.Add("*EF", "value", N(f.I("m_nEFValue")));
+    e.Send("*EF", "value", N(f.I("m_nEFValue")));
   }
   if (f.I("m_bUseMoveHead")) {
-    e.commands.push_back("*SW");
-    e.Add("*SW", "head movement", N(f.I("m_nHeadMovement")));
+    e.Send("*SW", "head movement", N(f.I("m_nHeadMovement")));
   }
   if (f.I("m_bAirHeaterAllowed") && heaters) {
-    e.commands.push_back("*AH");
-    e.Add("*AH", "temperature", N(f.I("m_bAirHeaterOn") ? f.I("m_nAirHeaterTemp") : 0));
+    e.Send("*AH", "temperature", N(f.I("m_bAirHeaterOn") ? f.I("m_nAirHeaterTemp") : 0));
   }
   if (f.I("m_nListMode") == 1) {
     for (const auto& [command, field] : {std::pair{"*IS", "m_nISPosition"}, std::pair{"*DE", "m_nDEPosition"}}) {
@@ -468,16 +447,13 @@ Expected MutohValuejet(const Fields& f) {
     }
   }
   if (f.I("m_bPA")) {
-    e.commands.push_back("*PA");
-    e.Add("*PA", "value", N(f.I("m_nPAValue")));
+    e.Send("*PA", "value", N(f.I("m_nPAValue")));
   }
   if (f.I("m_bSF") && f.I("m_nSFMode") > 0) {
-    e.commands.push_back("*SF");
-    e.Add("*SF", "value", Real(f.I("m_nSFMode") == 1 ? 0.0 : std::round(f.D("m_dSFValue") * 100) / 100));
+    e.Send("*SF", "value", Real(f.I("m_nSFMode") == 1 ? 0.0 : std::round(f.D("m_dSFValue") * 100) / 100));
   }
   if (f.I("m_bPK") && f.I("m_nPKCount") >= 1) {
-    e.commands.push_back("*PK");
-    e.Add("*PK", "first", N(f.I("m_nPKValue")));
+    e.Send("*PK", "first", N(f.I("m_nPKValue")));
     e.Add("*PK", "second", N(0));
   }
   e.commands.push_back("*FF");
@@ -530,8 +506,7 @@ Expected MsJpkV2(const Fields& f) {
   for (char letter : f.S("m_strRecordLetters")) {
     if (letter == 'U') e.commands.push_back("XU");
     if (letter == 'I' && !f.B("m_vecExtraData").empty()) {
-      e.commands.push_back("XI");
-      e.Add("XI", "word 1", N(f.I("m_nExtraWord1") & 0xFFFF));
+      e.Send("XI", "word 1", N(f.I("m_nExtraWord1") & 0xFFFF));
       e.Add("XI", "word 2", N(f.I("m_nExtraWord2") & 0xFFFF));
       e.Add("XI", "extra block", N(static_cast<std::int64_t>(f.B("m_vecExtraData").size())));
     }

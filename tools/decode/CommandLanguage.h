@@ -26,6 +26,9 @@ struct Decoded {
   int stateAfter = 0;
 };
 
+// A command of fixed bytes without parameters.
+Decoded FixedCommand(const char* name, const char* title, std::size_t size, int stateAfter);
+
 class CommandLanguage {
  public:
   virtual ~CommandLanguage() = default;

@@ -164,20 +164,11 @@ bool StartsWithBytes(ByteView data, std::size_t pos, std::span<const std::uint8_
   return true;
 }
 
-Decoded Simple(const char* name, const char* title, std::size_t size, int stateAfter) {
-  Decoded decoded;
-  decoded.command.command = name;
-  decoded.command.title = title;
-  decoded.size = size;
-  decoded.stateAfter = stateAfter;
-  return decoded;
-}
-
 std::optional<Decoded> Filler(ByteView data, std::size_t pos, int state) {
   std::size_t end = pos;
   while (end < data.size() && data[end] == kFiller) ++end;
   if (end - pos < kMinimumFiller) return std::nullopt;
-  Decoded decoded = Simple("filler", "wake-up run", end - pos, state);
+  Decoded decoded = FixedCommand("filler", "wake-up run", end - pos, state);
   decoded.command.params.push_back(Param{"count", static_cast<std::int64_t>(end - pos),
                                          std::to_string(end - pos) + " bytes of 0x11"});
   decoded.shownBytes = 16;
@@ -188,7 +179,7 @@ std::optional<Decoded> Filler(ByteView data, std::size_t pos, int state) {
 std::optional<Decoded> EjlLine(ByteView data, std::size_t pos, int state) {
   if (!StartsWith(data, pos, "@EJL")) return std::nullopt;
   const std::size_t end = FindByte(data, pos, data.size() - pos, '\n');
-  Decoded decoded = Simple("@EJL", "EJL command", (end < data.size() ? end + 1 : data.size()) - pos, state);
+  Decoded decoded = FixedCommand("@EJL", "EJL command", (end < data.size() ? end + 1 : data.size()) - pos, state);
   if (end == data.size()) decoded.missing = 1;
   const ByteView rest = data.subspan(pos + 4, (end < data.size() ? end : data.size()) - pos - 4);
   const std::string text{Trimmed(ShowableText(rest))};
@@ -206,7 +197,7 @@ std::optional<Decoded> EscParen(ByteView data, std::size_t pos, const DecodeCont
   if (left < 3 || data[pos + 1] != '(') return std::nullopt;
   const std::string name = std::string("ESC ( ") + static_cast<char>(data[pos + 2]);
   if (!HasCommand(kEscCommands, name)) return std::nullopt;
-  Decoded decoded = Simple("", "", left, context.state);
+  Decoded decoded = FixedCommand("", "", left, context.state);
   decoded.command.command = name;
   if (left < 5) {
     decoded.missing = 5 - left;
@@ -245,16 +236,16 @@ class Epson final : public CommandLanguage {
     const std::uint8_t first = data[pos];
     if (first == kFiller) return Filler(data, pos, context.state);
     if (StartsWithBytes(data, pos, kExitPacketMode)) {
-      return Simple("00 00 00 ESC 01", "exit packet mode", sizeof kExitPacketMode, kOutside);
+      return FixedCommand("00 00 00 ESC 01", "exit packet mode", sizeof kExitPacketMode, kOutside);
     }
     if (first == '@') return EjlLine(data, pos, context.state);
     if (first == kEsc) {
       if (StartsWithBytes(data, pos, kExitRemoteMode)) {
-        return Simple("ESC 00 00 00", "leave remote mode", sizeof kExitRemoteMode, kOutside);
+        return FixedCommand("ESC 00 00 00", "leave remote mode", sizeof kExitRemoteMode, kOutside);
       }
-      if (left >= 2 && data[pos + 1] == '@') return Simple("ESC @", "initialise", 2, context.state);
+      if (left >= 2 && data[pos + 1] == '@') return FixedCommand("ESC @", "initialise", 2, context.state);
       if (left >= 2 && data[pos + 1] == 'U') {
-        Decoded decoded = Simple("ESC U", "print direction", left < 3 ? left : 3, context.state);
+        Decoded decoded = FixedCommand("ESC U", "print direction", left < 3 ? left : 3, context.state);
         if (left < 3) {
           decoded.missing = 1;
         } else {

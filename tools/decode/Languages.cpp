@@ -4,6 +4,15 @@
 
 namespace kvx::decode {
 
+Decoded FixedCommand(const char* name, const char* title, std::size_t size, int stateAfter) {
+  Decoded decoded;
+  decoded.command.command = name;
+  decoded.command.title = title;
+  decoded.size = size;
+  decoded.stateAfter = stateAfter;
+  return decoded;
+}
+
 std::span<const CommandLanguage* const> AllLanguages() {
   // Recognition tries them in this order: the languages with the most
   // distinctive introducers first, the two-letter binary syntax last.

@@ -71,16 +71,12 @@ class MimakiM final : public CommandLanguage {
 
   std::optional<Decoded> DecodeAt(ByteView data, std::size_t pos, const DecodeContext& context) const override {
     const std::size_t left = data.size() - pos;
-    Decoded decoded;
-    decoded.stateAfter = context.state;
     if (data[pos] == 0x1B) {
       if (left < 2 || data[pos + 1] != '@') return std::nullopt;
-      decoded.command.command = "ESC @";
-      decoded.command.title = "M commands follow";
-      decoded.size = 2;
-      decoded.stateAfter = 1;
-      return decoded;
+      return FixedCommand("ESC @", "M commands follow", 2, 1);
     }
+    Decoded decoded;
+    decoded.stateAfter = context.state;
     if (left < 2) return std::nullopt;
     const std::string name{static_cast<char>(data[pos]), static_cast<char>(data[pos + 1])};
     const CommandSpec* spec = nullptr;

@@ -127,15 +127,11 @@ class Mutoh final : public CommandLanguage {
   const char* Title() const override { return "Mutoh parameter commands"; }
 
   std::optional<Decoded> DecodeAt(ByteView data, std::size_t pos, const DecodeContext& context) const override {
+    if (StartsWith(data, pos, kIntroducer)) {
+      return FixedCommand("Mutoh_PM", "parameter commands follow", kIntroducer.size(), kInBlock);
+    }
     Decoded decoded;
     decoded.stateAfter = context.state;
-    if (StartsWith(data, pos, kIntroducer)) {
-      decoded.command.command = "Mutoh_PM";
-      decoded.command.title = "parameter commands follow";
-      decoded.size = kIntroducer.size();
-      decoded.stateAfter = kInBlock;
-      return decoded;
-    }
     const std::size_t left = data.size() - pos;
     if (data[pos] != '*' || left < 3 || !IsCapital(data[pos + 1]) || !IsCapital(data[pos + 2])) return std::nullopt;
     const std::string name{'*', static_cast<char>(data[pos + 1]), static_cast<char>(data[pos + 2])};

@@ -87,14 +87,11 @@ class RolandPjl final : public CommandLanguage {
   const char* Title() const override { return "Roland PJL"; }
 
   std::optional<Decoded> DecodeAt(ByteView data, std::size_t pos, const DecodeContext& context) const override {
+    if (StartsWith(data, pos, kExitLanguage)) {
+      return FixedCommand("UEL", "universal exit language", kExitLanguage.size(), context.state);
+    }
     Decoded decoded;
     decoded.stateAfter = context.state;
-    if (StartsWith(data, pos, kExitLanguage)) {
-      decoded.command.command = "UEL";
-      decoded.command.title = "universal exit language";
-      decoded.size = kExitLanguage.size();
-      return decoded;
-    }
     const std::size_t end = FindByte(data, pos, kLongestLine, '\n');
     std::size_t lineEnd = end;
     if (end == data.size()) {
