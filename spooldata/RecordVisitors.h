@@ -20,6 +20,7 @@ class RecordWriter : public RecordVisitor {
   void Field(const char* name, CStringA& value, int since) override;
   void Field(const char* name, CStringW& value, int since) override;
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
+  void Field(const char* name, PointLists& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
   int Version() const override { return version_; }
 
@@ -39,12 +40,18 @@ class RecordReader : public RecordVisitor {
   void Field(const char* name, CStringA& value, int since) override;
   void Field(const char* name, CStringW& value, int since) override;
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
+  void Field(const char* name, PointLists& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
   int Version() const override { return version_; }
   bool Loading() const override { return true; }
 
  private:
   bool Stored(int since) const { return version_ >= since; }
+  // A count of items of itemSize bytes each; fails the load for a negative
+  // count or one that the bytes left cannot hold.
+  int ReadCount(std::size_t itemSize);
+  // Fails the load when the stream delivers less than size bytes.
+  void ReadExactly(void* data, unsigned int size);
   CReadByteStream* stream_;
   int version_;
 };
@@ -60,6 +67,7 @@ class RecordDumper : public RecordVisitor {
   void Field(const char* name, CStringA& value, int since) override;
   void Field(const char* name, CStringW& value, int since) override;
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
+  void Field(const char* name, PointLists& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
   int Version() const override { return version_; }
   std::vector<FieldValue>& Fields() { return fields_; }
@@ -86,6 +94,7 @@ class RecordAssigner : public RecordVisitor {
   void Field(const char* name, CStringA& value, int since) override;
   void Field(const char* name, CStringW& value, int since) override;
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
+  void Field(const char* name, PointLists& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
   int Version() const override { return version_; }
 
