@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <cstdio>
 #include <string>
+
+#include "support/CommaLocale.h"
 
 namespace {
 
@@ -17,14 +19,7 @@ namespace {
 class CommaDecimalLocale : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* current = std::setlocale(LC_ALL, nullptr);
-    saved_ = current ? current : "C";
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-      if (std::setlocale(LC_ALL, name) != nullptr) break;
-    }
-    const std::lconv* conv = std::localeconv();
-    if (conv == nullptr || std::string(conv->decimal_point) != ",") {
-      std::setlocale(LC_ALL, saved_.c_str());
+    if (!locale_.Active()) {
       GTEST_SKIP() << "no locale with a decimal comma is installed (scripts/install-deps.sh makes de_DE.UTF-8)";
     }
     // The C library itself now writes a comma; the library must not.
@@ -32,10 +27,9 @@ class CommaDecimalLocale : public ::testing::Test {
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     ASSERT_STREQ(probe, "1,5");
   }
-  void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
 
  private:
-  std::string saved_ = "C";
+  kvx::test::ScopedCommaDecimalLocale locale_;
 };
 
 struct RealFormatCase {
