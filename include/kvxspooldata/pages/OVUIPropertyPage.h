@@ -43,6 +43,10 @@ class COVUIPropertyPage {
   bool IsCreated() const { return m_bCreated; }
   const CStringW& GetCaption() const { return m_strCaption; }
   const CStringW& GetLanguage() const { return m_strLanguage; }
+  // The unit in which the host shows lengths to the user (a CUnitCnv unit
+  // name; inches unless the host sets another before Create).
+  void SetUserUnit(const CStringW& unit) { m_strUserUnit = unit; }
+  const CStringW& GetUserUnit() const { return m_strUserUnit; }
 
   // The property sheet's calls.
   virtual BOOL OnSetActive();
@@ -99,6 +103,8 @@ class COVUIPropertyPage {
   // resource then has none); nothing stays selected. Call it in
   // OnInitDialog before the base class shows the members.
   void SetComboItems(int id, const std::vector<CStringW>& items);
+  // The text of a static, group box or check box, or of an edit.
+  void SetDlgItemText(int id, const CStringW& text);
 
   // Writes this OK's journal lines into an object's journal in the page's
   // form.
@@ -119,6 +125,7 @@ class COVUIPropertyPage {
   bool m_bCreated = false;
   CStringW m_strCaption;
   CStringW m_strLanguage;
+  CStringW m_strUserUnit = L"in";
   std::vector<kvx::DialogControl> m_controls;
   kvx::DataExchangeRefusal m_lastRefusal;
 };
