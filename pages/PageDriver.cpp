@@ -5,7 +5,6 @@
 #include <kvxspooldata/spooldata/StrOb.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <string>
 
 namespace kvx {
@@ -16,13 +15,18 @@ void SetError(CStringW* error, const CStringW& text) {
 }
 
 // A label or value as compared: no mnemonics, no blanks around it, no
-// trailing colon, lower case.
+// trailing colon, lower case in every script. The Turkish dotted and dotless
+// i count as i, so that "ISITICI", "Isıtıcı" and "ısıtıcı" name the same
+// label whatever the keyboard.
 CStringW Normalise(const CStringW& text) {
   CStringW plain = StripMnemonic(text);
   plain.Trim();
   if (!plain.IsEmpty() && plain[plain.GetLength() - 1] == L':') plain = plain.Left(plain.GetLength() - 1);
   plain.Trim();
-  for (wchar_t& ch : plain.str()) ch = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
+  plain.MakeLower();
+  for (wchar_t& ch : plain.str()) {
+    if (ch == L'\x0130' || ch == L'\x0131') ch = L'i';
+  }
   return plain;
 }
 

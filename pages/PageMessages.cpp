@@ -14,11 +14,16 @@
 namespace kvx {
 namespace {
 
+constexpr const wchar_t kInteger[] = L"Please enter an integer.";
+constexpr const wchar_t kNumber[] = L"Please enter a number.";
+constexpr const wchar_t kIntegerRange[] = L"Please enter an integer between %d and %d.";
+constexpr const wchar_t kNumberRange[] = L"Please enter a number between %s and %s.";
+
 struct MessageTexts {
-  CStringW integer = L"Please enter an integer.";
-  CStringW number = L"Please enter a number.";
-  CStringW integerRange = L"Please enter an integer between %d and %d.";
-  CStringW numberRange = L"Please enter a number between %s and %s.";
+  CStringW integer = kInteger;
+  CStringW number = kNumber;
+  CStringW integerRange = kIntegerRange;
+  CStringW numberRange = kNumberRange;
 };
 
 // Takes a translated text when it is a string whose conversions are exactly
@@ -54,6 +59,12 @@ MessageTexts LoadTexts(const CStringW& language) {
 MessageTexts TextsFor(const CStringW& language) { return LoadTexts(language); }
 
 }  // namespace
+
+const std::vector<PageMessageText>& PageMessageTexts() {
+  static const std::vector<PageMessageText> texts = {
+      {"integer", kInteger}, {"number", kNumber}, {"integerRange", kIntegerRange}, {"numberRange", kNumberRange}};
+  return texts;
+}
 
 CStringW IntegerExpectedMessage(const CStringW& language) { return TextsFor(language).integer; }
 

@@ -61,32 +61,13 @@ CStringW DefaultResourceFolder() {
 #endif
 }
 
-// The printf conversions of a text, without flags and widths: what the
-// arguments must be. "%-5d and %.*s" gives "d|.*s|".
+// The printf conversions of a text, what its arguments must be: the
+// placeholders without "%%" and line breaks.
 std::wstring ConversionSignature(std::wstring_view text) {
   std::wstring signature;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != L'%') continue;
-    ++i;
-    if (i < text.size() && text[i] == L'%') continue;
-    while (i < text.size() && std::wstring_view(L"-+ #0'").find(text[i]) != std::wstring_view::npos) ++i;
-    while (i < text.size() && ((text[i] >= L'0' && text[i] <= L'9') || text[i] == L'*' || text[i] == L'.')) {
-      if (text[i] == L'*' || text[i] == L'.') signature += text[i];
-      ++i;
-    }
-    while (i < text.size()) {
-      const wchar_t c = text[i];
-      if (c == L'I') {  // I, I32, I64
-        signature += text[i++];
-        while (i < text.size() && text[i] >= L'0' && text[i] <= L'9') signature += text[i++];
-      } else if (std::wstring_view(L"hlLqjztw").find(c) != std::wstring_view::npos) {
-        signature += text[i++];
-      } else {
-        break;
-      }
-    }
-    signature += i < text.size() ? text[i] : L'!';
-    signature += L'|';
+  for (const std::wstring& placeholder : TextPlaceholders(text)) {
+    if (placeholder == L"%%" || placeholder[0] != L'%') continue;
+    signature += placeholder;
   }
   return signature;
 }
@@ -134,7 +115,93 @@ CStringW CanonicalTag(const CStringW& tag) {
   return CStringW();
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 }  // namespace
+
+std::vector<std::wstring> TextPlaceholders(std::wstring_view text) {
+  std::vector<std::wstring> placeholders;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\n') {
+      placeholders.emplace_back(L"\n");
+      continue;
+    }
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+      placeholders.emplace_back(L"\r\n");
+      ++i;
+      continue;
+    }
+    if (text[i] != L'%') continue;
+    ++i;
+    if (i < text.size() && text[i] == L'%') {
+      placeholders.emplace_back(L"%%");
+      continue;
+    }
+    std::wstring conversion = L"%";
+    while (i < text.size() && std::wstring_view(L"-+ #0'").find(text[i]) != std::wstring_view::npos) ++i;
+    while (i < text.size() && ((text[i] >= L'0' && text[i] <= L'9') || text[i] == L'*' || text[i] == L'.')) {
+      if (text[i] == L'*' || text[i] == L'.') conversion += text[i];
+      ++i;
+    }
+    while (i < text.size()) {
+      const wchar_t c = text[i];
+      if (c == L'I') {  // I, I32, I64
+        conversion += text[i++];
+        while (i < text.size() && text[i] >= L'0' && text[i] <= L'9') conversion += text[i++];
+      } else if (std::wstring_view(L"hlLqjztw").find(c) != std::wstring_view::npos) {
+        conversion += text[i++];
+      } else {
+        break;
+      }
+    }
+    conversion += i < text.size() ? text[i] : L'!';
+    placeholders.push_back(std::move(conversion));
+  }
+  return placeholders;
+}
+
+CStringW MatchResourceLanguage(std::string_view name) {
+  // "language[_-]REGION[.codeset][@modifier]", or a tag with a script
+  // ("zh-Hant-TW").
+  const std::string_view base = name.substr(0, name.find_first_of(".@"));
+  if (base == "C" || base == "POSIX") return CStringW(kEnglishTag);
+  size_t letters = 0;
+  while (letters < base.size() && IsAsciiLetter(base[letters])) ++letters;
+  if (letters < 2 || letters > 3) return CStringW();
+  const std::string language = AsciiLower(base.substr(0, letters));
+  std::vector<std::string> subtags;
+  for (size_t at = letters; at < base.size();) {
+    if (base[at] != '_' && base[at] != '-') return CStringW();
+    const size_t next = base.find_first_of("_-", at + 1);
+    subtags.push_back(AsciiLower(base.substr(at + 1, next == std::string_view::npos ? next : next - at - 1)));
+    at = next == std::string_view::npos ? base.size() : next;
+  }
+  if (language == "zh") {
+    for (const std::string& subtag : subtags) {
+      if (subtag == "tw" || subtag == "hk" || subtag == "mo" || subtag == "hant") return CStringW(L"zh-TW");
+    }
+    return CStringW(L"zh-CN");
+  }
+  // The exact tag first, then the language's only tag among the twelve.
+  const CStringW languageWide(Utf8ToWide(language));
+  for (const CStringW& known : ResourceLanguages()) {
+    if (!subtags.empty() && known.CompareNoCase(CStringW(Utf8ToWide(language + "-" + subtags.back()))) == 0) {
+      return known;
+    }
+  }
+  for (const CStringW& known : ResourceLanguages()) {
+    if (known.Left(known.Find(L'-')).CompareNoCase(languageWide) == 0) return known;
+  }
+  return CStringW();
+}
 
 const std::vector<CStringW>& ResourceLanguages() {
   static const std::vector<CStringW> languages = {L"en-US", L"de-DE", L"fr-FR", L"es-ES", L"it-IT", L"ja-JP",

@@ -11,7 +11,7 @@ if command -v ccache >/dev/null 2>&1; then
   set -- -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
 fi
 case "$flavour" in
-  release) cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVX_WERROR=ON "$@" ;;
+  release) cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKVX_WERROR=ON "$@" ;;
   asan) cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKVX_WERROR=ON -DKVX_SANITIZE=ON -DKVX_BUILD_BENCH=OFF "$@" ;;
   *) echo "usage: scripts/build.sh release|asan" >&2; exit 2 ;;
 esac

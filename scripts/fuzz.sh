@@ -23,7 +23,7 @@ build=build/fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ "${KVX_FUZZ_SKIP_BUILD:-0}" != 1 ]; then
   cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKVX_BUILD_FUZZ=ON -DKVX_BUILD_TESTS=OFF -DKVX_BUILD_BENCH=OFF -DKVX_SANITIZE=ON >/dev/null
+    -DKVX_BUILD_FUZZ=ON -DKVX_BUILD_TESTS=OFF -DKVX_BUILD_BENCH=OFF -DKVX_SANITIZE=ON -DKVX_WERROR=ON >/dev/null
   cmake --build "$build" -j "$jobs" --target kvx_fuzz_all
 fi
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds a normal and an
-# AddressSanitizer+UBSan build (warnings are errors) and runs the tests in both.
+# The test command: installs what is missing, builds the optimised build that
+# users build (Release, -O3) and an AddressSanitizer+UBSan build (warnings
+# are errors in both) and runs the tests in both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

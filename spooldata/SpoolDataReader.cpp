@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 using namespace kvx::spool;
 
@@ -163,7 +164,13 @@ int CSpoolDataImp::Open(const wchar_t* path) {
     m_header.DecodeForward(bytes);
     if (got < kFileHeaderSize) return SetError(SPOOLDATA_ERR_NOT_ENOUGH_DATA);
     m_header.DecodeBack(bytes + kForwardHeaderSize);
-    if (m_header.magic != kMagic) return SetError(SPOOLDATA_ERR_INVALID_FORMAT);
+    if (m_header.magic != kMagic) {
+      // A writer may write the job's first bytes before the header that
+      // publishes them: until then the header's bytes are zero. That is a
+      // job not written yet, not a file of another kind.
+      const bool unwritten = std::all_of(std::begin(bytes), std::end(bytes), [](unsigned char b) { return b == 0; });
+      return SetError(unwritten ? SPOOLDATA_ERR_NOT_ENOUGH_DATA : SPOOLDATA_ERR_INVALID_FORMAT);
+    }
     if (m_header.version >= kFirstRejectedVersion) return SetError(SPOOLDATA_ERR_INVALID_VERSION);
     // Parts are found by dividing by the part size.
     if (m_header.partSize <= 0) return SetError(SPOOLDATA_ERR_INVALID_FORMAT);
@@ -467,14 +474,20 @@ IReadSectionInfo* CSpoolDataImp::StepSectionLocked(SectionIteratorState& state, 
   std::uint64_t offset = state.candidate;
 
   for (int skips = 0;; ++skips) {
+    // A growing job whose first section has not ended, or whose starting
+    // point (a mark, the last section) is not set yet, has nothing to read
+    // yet; it is not at its end.
+    if (!complete && (m_header.startSection == 0 || (offset == 0 && !state.started))) {
+      *notYetAvailable = 1;
+      return nullptr;
+    }
     if (offset < endOfData || complete) {
       // No (further) section; a complete job ends at its end of data.
       if (offset == 0 || offset >= endOfData) return nullptr;
     } else {
       *notYetAvailable = 1;
+      return nullptr;
     }
-    if (m_header.startSection == 0 && !complete) *notYetAvailable = 1;
-    if (*notYetAvailable) return nullptr;
     if ((state.stopMode == 2 && offset == m_header.markA) || (state.stopMode == 3 && offset == m_header.markB)) {
       return nullptr;
     }

@@ -501,8 +501,8 @@ TEST_F(RealHeaderLock, WriterWaitsForAReaderThatHoldsTheHeader) {
   ASSERT_EQ(spool->BeginSection(2), 0);
   Hold(96);
   clock_->Reset();
-  clock_->onSleep = [this](int sleeps) {
-    if (sleeps == 5) Release();
+  clock_->onSleep = [this] {
+    if (clock_->Sleeps() == 5) Release();
   };
   EXPECT_EQ(spool->EndSection(0, 0), 0);
   EXPECT_EQ(clock_->Sleeps(), 5);
@@ -532,8 +532,8 @@ TEST_F(RealHeaderLock, ReaderWaitsForTheWriterThatHoldsTheHeader) {
   }
   Hold(144);
   clock_->Reset();
-  clock_->onSleep = [this](int sleeps) {
-    if (sleeps == 3) Release();
+  clock_->onSleep = [this] {
+    if (clock_->Sleeps() == 3) Release();
   };
   std::unique_ptr<CSpoolData> reader(CreateSpoolData());
   EXPECT_EQ(reader->Open(path_.c_str()), 0);

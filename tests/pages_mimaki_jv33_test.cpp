@@ -333,11 +333,23 @@ TEST(MimakiJV33Page, DriverResolvesLabelsAndIdsOrSaysWhy) {
   }
 }
 
-TEST(MimakiJV33Page, AnotherLanguageWithoutItsOwnDialogFallsBackToEnglish) {
+// The page in Japanese: its own texts, labels matched in that script, and
+// the refusal in Japanese; the values it stores are those of any language.
+TEST(MimakiJV33Page, OpensInJapaneseFromItsOwnDialog) {
   CStrObMimakiJV33 jv33;
   auto driver = OpenPages(jv33, L"ja-JP");
   ASSERT_NE(driver, nullptr);
-  EXPECT_EQ(driver->Describe(0).caption, L"Device Options");
+  const kvx::PageInfo page = driver->Describe(0);
+  EXPECT_EQ(page.caption, L"デバイス オプション");
+  EXPECT_EQ(Control(page, Page::IDC_FEED_CORRECTION).label, L"メディア送り補正");
+  Set(*driver, {{L"インク層", L"on"}, {L"インク層", L"12"}, {L"画質", L"高"}});
+  const kvx::PressOkResult refused = driver->PressOK();
+  EXPECT_FALSE(refused.accepted);
+  EXPECT_EQ(refused.message, L"1 から 9 までの整数を入力してください。");
+  Set(*driver, {{L"インク層", L"3"}});
+  ASSERT_TRUE(driver->PressOK().accepted);
+  EXPECT_EQ(jv33.m_nOverprint, 3);
+  EXPECT_EQ(jv33.m_nQuality, 2);
 }
 
 }  // namespace

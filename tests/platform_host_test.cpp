@@ -11,25 +11,16 @@
 
 #include "platform/Identity.h"
 #include "platform/TerminalPrompt.h"
+#include "support/HostFakes.h"
 
 namespace {
 
-class CountingClock : public kvx::IClock {
- public:
-  std::uint64_t NowMilliseconds() override { return now_; }
-  void Sleep(DWORD milliseconds) override {
-    sleeps.push_back(milliseconds);
-    now_ += milliseconds;
-  }
-  std::vector<DWORD> sleeps;
-
- private:
-  std::uint64_t now_ = 1000;
-};
+using kvx::test::CountingClock;
 
 TEST(ClockTest, FakeClockReceivesSleepsAndTheOldOneIsRestored) {
   kvx::IClock* original = &kvx::Clock();
   auto fake = std::make_shared<CountingClock>();
+  fake->now = 1000;
   std::shared_ptr<kvx::IClock> previous = kvx::SetClock(fake);
   EXPECT_EQ(previous.get(), original);
   kvx::Sleep(250);

@@ -129,3 +129,39 @@ TEST_F(StringTableTest, ShippedTranslationsAreAllUsable) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::wstring> Placeholders(const wchar_t* text) { return kvx::TextPlaceholders(text); }
+
+TEST(TextPlaceholders, ConversionsPercentSignsAndLineBreaksInOrder) {
+  using List = std::vector<std::wstring>;
+  EXPECT_EQ(Placeholders(L"Media in next job : %s\nMedia on printer %s\r\n"),
+            (List{L"%s", L"\n", L"%s", L"\r\n"}));
+  // Flags and digits do not change what the argument must be.
+  EXPECT_EQ(Placeholders(L"%-5d %.2f %*d %lld %I64d"), (List{L"%d", L"%.f", L"%*d", L"%lld", L"%I64d"}));
+  EXPECT_EQ(Placeholders(L"100%% done, 25 %"), (List{L"%%", L"%!"}));
+  // A blank after "%" is a flag: "50 % de" asks for an integer.
+  EXPECT_EQ(Placeholders(L"50 % de"), (List{L"%d"}));
+  EXPECT_EQ(Placeholders(L"\r alone is no line break"), List{});
+  EXPECT_EQ(Placeholders(L""), List{});
+}
+
+TEST(MatchResourceLanguage, TagsLocalesAndLanguages) {
+  const struct {
+    const char* name;
+    const wchar_t* tag;
+  } cases[] = {
+      {"de-DE", L"de-DE"},        {"de-de", L"de-DE"},        {"de_DE.UTF-8", L"de-DE"},  {"de_AT", L"de-DE"},
+      {"de", L"de-DE"},           {"pt_BR", L"pt-BR"},        {"pt_PT.UTF-8", L"pt-BR"},  {"zh_CN.GB18030", L"zh-CN"},
+      {"zh_SG", L"zh-CN"},        {"zh", L"zh-CN"},           {"zh_TW.UTF-8", L"zh-TW"},  {"zh_HK", L"zh-TW"},
+      {"zh_MO", L"zh-TW"},        {"zh-Hant", L"zh-TW"},      {"zh-Hant-HK", L"zh-TW"},   {"zh-Hans-CN", L"zh-CN"},
+      {"tr_TR.UTF-8", L"tr-TR"},  {"ja_JP.eucJP", L"ja-JP"},  {"ko_KR.UTF-8", L"ko-KR"},  {"ru_RU.KOI8-R", L"ru-RU"},
+      {"ru_UA.UTF-8", L"ru-RU"},  {"en_GB.UTF-8", L"en-US"},  {"C", L"en-US"},            {"C.UTF-8", L"en-US"},
+      {"POSIX", L"en-US"},        {"sr_RS@latin", L""},       {"nl_NL.UTF-8", L""},       {"", L""},
+      {"x", L""},                 {"de DE", L""},             {"../de-DE", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kvx::MatchResourceLanguage(c.name), CStringW(c.tag)) << c.name;
+}
+
+}  // namespace

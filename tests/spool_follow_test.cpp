@@ -1,20 +1,28 @@
 // A writer process and a reader process on one spool file: the reader follows
 // the growing job with the not-yet-available flag and must see every section
 // and every object exactly once, byte for byte, and the job complete at the
-// end. Pacing between the processes uses short real sleeps (this is the one
-// place where two processes really run side by side).
+// end; and a reader started in each state that a writer can leave between
+// two of its steps (this library's writer and one that is not) treats it as
+// "not yet written" and reads every section. Pacing between the processes
+// uses short real sleeps and file-system events (this is the one place
+// where two processes really run side by side).
 #include <gtest/gtest.h>
 
 #include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/platform/Host.h>
+#include <kvxspooldata/platform/File.h>
 #include <kvxspooldata/platform/StringException.h>
+#include <kvxspooldata/spooldata/JobFileWatch.h>
 #include <kvxspooldata/spooldata/SpoolData.h>
 #include <kvxspooldata/spooldata/StrOb.h>
 
+#include "support/ForeignJobWriter.h"
 #include "support/SpoolTestSupport.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -162,7 +170,9 @@ int WriteJob(const CStringW& path, std::int64_t partSize, int readyPipe) {
   return 0;
 }
 
-class FollowTest : public ::testing::TestWithParam<std::int64_t> {
+// A scratch folder for the job, and header-lock waits of a millisecond.
+template <class Param>
+class TwoProcessTest : public ::testing::TestWithParam<Param> {
  protected:
   void SetUp() override { previous_ = kvx::SetClock(std::make_shared<ShortSleepClock>()); }
   void TearDown() override { kvx::SetClock(previous_); }
@@ -170,6 +180,8 @@ class FollowTest : public ::testing::TestWithParam<std::int64_t> {
   ScratchFolder folder_;
   std::shared_ptr<kvx::IClock> previous_;
 };
+
+using FollowTest = TwoProcessTest<std::int64_t>;
 
 TEST_P(FollowTest, ReaderSeesEverySectionAndObjectOnce) {
   const CStringW path = folder_.WidePath("follow.kvl");
@@ -282,5 +294,234 @@ TEST_P(FollowTest, ReaderSeesEverySectionAndObjectOnce) {
 
 INSTANTIATE_TEST_SUITE_P(PartSizes, FollowTest, ::testing::Values(std::int64_t{0}, std::int64_t{4096}),
                          [](const auto& p) { return p.param == 0 ? std::string("OneFile") : std::string("Parts4096"); });
+
+
+// ---- A reader started in each state a writer can publish ---------------------
+
+using kvxtest::PlannedSection;
+
+constexpr std::uint64_t kSmallPartSize = 4096;
+constexpr std::uint32_t kSmallReserve = 512;
+
+// Section 2 runs past the end of part 0, so section 3 starts part 1.
+std::vector<PlannedSection> SmallJob() {
+  std::vector<PlannedSection> job(6);
+  job[0].raw.assign(1500, 'a');
+  job[1].sequence = true;
+  job[1].messages = {L"one", L"two", L"three"};
+  job[2].kind = 1;
+  for (int i = 0; i < 3000; ++i) job[2].raw.push_back(static_cast<char>(i * 7));
+  job[3].raw = "in part 1";
+  job[4].sequence = true;
+  job[4].messages = {std::wstring(600, L'\u00e9')};
+  job[5].kind = 3;
+  job[5].raw.assign(2000, 'z');
+  return job;
+}
+
+// This library's writer, naming the same points as the foreign one where it
+// can stop: before its header ("header" is after Create), inside a section
+// ("begun I": half the data or the first object written) and after it.
+std::string WriteLibraryJob(const std::string& path, const std::vector<PlannedSection>& sections,
+                            const kvxtest::WriterPoint& at) {
+  std::unique_ptr<CSpoolData> spool(CreateSpoolData());
+  spool->SetPartSize(static_cast<std::int64_t>(kSmallPartSize), static_cast<int>(kSmallReserve));
+  if (spool->Create(CStringW(path.c_str()), L"hand") != 0) return "create";
+  at("header");
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const PlannedSection& section = sections[i];
+    const std::string index = std::to_string(i);
+    if (section.sequence) {
+      CWriteStrObSequence* writer = nullptr;
+      if (spool->BeginSequenceSection(section.kind, writer) != 0) return "begin " + index;
+      for (std::size_t j = 0; j < section.messages.size(); ++j) {
+        CStrObWait wait;
+        wait.m_strMessage = section.messages[j].c_str();
+        if (!writer->BeginObject(&wait)) return "object in " + index;
+        wait.Save(spool->GetWriteByteStream());
+        writer->EndObject();
+        if (j == 0) at("begun " + index);
+      }
+    } else {
+      if (spool->BeginSection(section.kind) != 0) return "begin " + index;
+      const std::size_t half = section.raw.size() / 2;
+      spool->GetWriteByteStream()->WriteBytes(section.raw.data(), static_cast<unsigned int>(half));
+      at("begun " + index);
+      spool->GetWriteByteStream()->WriteBytes(section.raw.data() + half,
+                                              static_cast<unsigned int>(section.raw.size() - half));
+    }
+    if (spool->EndSection(i + 1 == sections.size() ? 1 : 0, 0) != 0) return "end " + index;
+    at("published " + index);
+  }
+  return "";
+}
+
+enum class WriterKind { kLibrary, kForeign };
+
+struct StartState {
+  WriterKind writer;
+  // The point where the writer waits until the reader has seen the job
+  // "not yet written"; "before create": the file does not exist yet.
+  const char* stop;
+};
+
+void PrintTo(const StartState& state, std::ostream* out) {
+  *out << (state.writer == WriterKind::kForeign ? "foreign writer at \"" : "library writer at \"") << state.stop
+       << '"';
+}
+
+// The writer process: stops at its point, reports it on ready and goes on
+// when a byte arrives on go. Returns the exit code.
+int RunStoppedWriter(const std::string& path, const StartState& state, int ready, int go) {
+  bool reached = false;
+  const auto at = [&](const std::string& point) {
+    if (point != state.stop) return;
+    reached = true;
+    char byte = 'r';
+    if (write(ready, &byte, 1) != 1 || read(go, &byte, 1) != 1) _exit(3);
+  };
+  at("before create");
+  const std::vector<PlannedSection> job = SmallJob();
+  const std::string failed = state.writer == WriterKind::kForeign
+                                 ? kvxtest::WriteForeignJob(path, "hand", job, kSmallPartSize, kSmallReserve, at)
+                                 : WriteLibraryJob(path, job, at);
+  if (!failed.empty()) return 1;
+  return reached ? 0 : 2;
+}
+
+struct ReadSection {
+  bool sequence = false;
+  int kind = 0;
+  std::string raw;
+  std::vector<std::wstring> messages;
+};
+
+// Follows the job as an output stage does: opens it once its header is
+// written, then takes each section as it ends, waiting on the job's files
+// whenever the next one is not yet there. notYet runs at every such wait;
+// anything but "not yet" is a failure.
+void FollowJob(const std::string& path, const std::function<void()>& notYet, std::vector<ReadSection>* read) {
+  const CStringW widePath(path.c_str());
+  kvx::JobFileWatch watch(widePath);
+  int idleWaits = 0;
+  const auto wait = [&] {
+    notYet();
+    if (watch.Wait(2000)) {
+      idleWaits = 0;
+    } else {
+      ASSERT_LT(++idleWaits, 15) << "the job stopped changing";
+    }
+  };
+  std::unique_ptr<CSpoolData> spool;
+  for (;;) {
+    spool = kvxtest::NewContainer();
+    const int opened = spool->Open(widePath);
+    if (opened == 0) break;
+    // Missing, or a header not written yet.
+    ASSERT_TRUE(opened == CFileException::fileNotFound || opened == SPOOLDATA_ERR_NOT_ENOUGH_DATA) << opened;
+    ASSERT_NO_FATAL_FAILURE(wait());
+  }
+  IReadSectionIterator* iterator = spool->CreateSectionIterator(0, 0);
+  for (;;) {
+    int flag = 0;
+    IReadSectionInfo* info = iterator->GetNextSection(&flag);
+    if (!info) {
+      ASSERT_EQ(spool->GetError(), 0) << CStringA(spool->GetErrorText()).GetString();
+      if (!flag) break;
+      ASSERT_NO_FATAL_FAILURE(wait());
+      continue;
+    }
+    ReadSection section;
+    SpoolSectionHeaderFields fields;
+    ASSERT_TRUE(info->GetHeaderFields(fields));
+    section.kind = fields.kind;
+    section.sequence = info->IsSequence() != 0;
+    if (section.sequence) {
+      std::unique_ptr<CReadStrObSequence> sequence(info->CreateSequence());
+      while (CStrOb* object = sequence->GetNextObject()) {
+        std::unique_ptr<CStrOb> owned(object);
+        auto* waitObject = dynamic_cast<CStrObWait*>(object);
+        ASSERT_NE(waitObject, nullptr);
+        section.messages.push_back(waitObject->m_strMessage.GetString());
+      }
+    } else {
+      CReadByteStream* stream = nullptr;
+      info->GetByteStream(stream);
+      ASSERT_NE(stream, nullptr);
+      section.raw.resize(stream->GetSize());
+      section.raw.resize(stream->ReadBytes(section.raw.data(), stream->GetSize()));
+    }
+    read->push_back(std::move(section));
+  }
+  SpoolFileHeaderFields header;
+  ASSERT_TRUE(spool->GetHeaderFields(header));
+  EXPECT_EQ(header.complete, 1u);
+}
+
+using StartedEarlyTest = TwoProcessTest<StartState>;
+
+TEST_P(StartedEarlyTest, ReaderTakesTheStateForNotYetWrittenAndReadsEverySection) {
+  const std::string path = folder_.Path("early.kvl").string();
+  int ready[2];
+  int go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    close(go[1]);
+    _exit(RunStoppedWriter(path, GetParam(), ready[1], go[0]));
+  }
+  close(ready[1]);
+  close(go[0]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the writer never reached " << GetParam().stop;
+  close(ready[0]);
+
+  // The writer goes on only once the reader has met the state and taken it
+  // for a job not written yet.
+  int waits = 0;
+  const auto notYet = [&] {
+    if (waits++ == 0) {
+      const char go_byte = 'g';
+      ASSERT_EQ(write(go[1], &go_byte, 1), 1);
+      close(go[1]);
+    }
+  };
+  std::vector<ReadSection> read;
+  FollowJob(path, notYet, &read);
+  if (waits == 0) close(go[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_GT(waits, 0) << "the reader never met the stopped writer";
+
+  const std::vector<PlannedSection> job = SmallJob();
+  ASSERT_EQ(read.size(), job.size());
+  for (std::size_t i = 0; i < job.size(); ++i) {
+    EXPECT_EQ(read[i].kind, job[i].kind) << i;
+    EXPECT_EQ(read[i].sequence, job[i].sequence) << i;
+    EXPECT_TRUE(read[i].raw == job[i].raw) << i;
+    EXPECT_EQ(read[i].messages, job[i].messages) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, StartedEarlyTest,
+    ::testing::Values(StartState{WriterKind::kForeign, "before create"}, StartState{WriterKind::kForeign, "created"},
+                      StartState{WriterKind::kForeign, "job name"}, StartState{WriterKind::kForeign, "header"},
+                      StartState{WriterKind::kForeign, "begun 0"}, StartState{WriterKind::kForeign, "ended 0"},
+                      StartState{WriterKind::kForeign, "ended 1"}, StartState{WriterKind::kForeign, "published 2"},
+                      StartState{WriterKind::kForeign, "part 1"}, StartState{WriterKind::kForeign, "begun 4"},
+                      StartState{WriterKind::kLibrary, "before create"}, StartState{WriterKind::kLibrary, "header"},
+                      StartState{WriterKind::kLibrary, "begun 0"}, StartState{WriterKind::kLibrary, "published 2"},
+                      StartState{WriterKind::kLibrary, "begun 4"}),
+    [](const auto& p) {
+      std::string name = p.param.writer == WriterKind::kForeign ? "Foreign_" : "Library_";
+      for (const char* c = p.param.stop; *c; ++c) name += *c == ' ' ? '_' : *c;
+      return name;
+    });
 
 }  // namespace

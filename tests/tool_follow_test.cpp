@@ -38,6 +38,65 @@ TEST(ToolFollowTest, PrintsEachSectionWhenItEndsInAnotherProcess) {
   EXPECT_TRUE(writer.Finish());
 }
 
+// A job just created: header and job name written, no section ended yet.
+// It is a job not written yet, for follow and for every reading command,
+// never a damaged file.
+TEST(ToolFollowTest, FollowStartedOnAJustCreatedJobWaitsForItsSections) {
+  kvxtest::TempFolder folder;
+  std::string path = folder.Path("new.kvl");
+  kvxtest::ChildJobWriter writer(path, {{2, "first"}, {1, "second"}, {3, "third"}}, 0);
+  // Once the header is there the job is "created": wait for it through
+  // the tool itself (info needs the header).
+  for (int tries = 0; kvxtest::RunTool({"info", path}).exitCode != 0; ++tries) {
+    ASSERT_LT(tries, 3000) << "the writer never created the job";
+  }
+
+  // The job stands still: follow waits and then gives up on the time-out,
+  // as for any job that stops growing.
+  kvxtest::ToolResult stalled = kvxtest::RunTool({"follow", path, "--json", "--timeout", "0.3"});
+  EXPECT_EQ(stalled.exitCode, 1);
+  EXPECT_EQ(stalled.out, "");
+  EXPECT_NE(stalled.err.find("no new section for 0.3 s; the job is not complete"), std::string::npos) << stalled.err;
+  EXPECT_EQ(stalled.err.find("damaged"), std::string::npos) << stalled.err;
+  for (const char* command : {"sections", "objects", "raw"}) {
+    kvxtest::ToolResult listed = kvxtest::RunTool({command, path, "--json"});
+    EXPECT_EQ(listed.exitCode, 0) << command << ": " << listed.err;
+    EXPECT_NE(listed.err.find("still being written"), std::string::npos) << command << ": " << listed.err;
+  }
+
+  // Started on the new job, follow prints its heading, then each section
+  // once it ends.
+  kvxtest::ToolProcess follow({"follow", path, "--timeout", "30"});
+  std::string line;
+  ASSERT_TRUE(follow.ReadLine(&line)) << "follow did not open the new job";
+  writer.Release();
+  kvxtest::ToolResult end = follow.Wait();
+  EXPECT_EQ(end.exitCode, 0) << end.err;
+  EXPECT_NE(end.out.find("job complete: 3 sections"), std::string::npos) << end.out;
+  EXPECT_TRUE(writer.Finish());
+}
+
+// A file whose header is not there yet: empty, or a writer that writes the
+// header after the job name. The reading commands say so; follow waits.
+TEST(ToolFollowTest, AHeaderNotWrittenYetIsNotADamagedFile) {
+  kvxtest::TempFolder folder;
+  std::string empty = folder.Path("empty.kvl");
+  kvxtest::WriteFile(empty, "");
+  std::string zeros = folder.Path("zeros.kvl");
+  kvxtest::WriteFile(zeros, std::string(144, '\0') + std::string("\3\0\0\0abc", 7));
+  for (const std::string& path : {empty, zeros}) {
+    for (const char* command : {"info", "sections", "objects", "raw"}) {
+      kvxtest::ToolResult result = kvxtest::RunTool({command, path});
+      EXPECT_EQ(result.exitCode, 1) << command;
+      EXPECT_NE(result.err.find(path + ": the spool file header is not written yet"), std::string::npos)
+          << command << ": " << result.err;
+    }
+    kvxtest::ToolResult follow = kvxtest::RunTool({"follow", path, "--timeout", "0.2"});
+    EXPECT_EQ(follow.exitCode, 1);
+    EXPECT_NE(follow.err.find("of waiting"), std::string::npos) << follow.err;
+  }
+}
+
 TEST(ToolFollowTest, GivesUpAfterTheTimeoutOnAJobThatStopsGrowing) {
   kvxtest::TempFolder folder;
   std::string path = folder.Path("stalled.kvl");

@@ -48,6 +48,17 @@ class ToolPrintTest : public ::testing::Test {
     return kvxtest::ReadFile(out);
   }
 
+  // Prints job to the virtual printer with config; the transcript goes to
+  // *transcript.
+  ToolResult PrintToSim(const std::string& job, const std::string& config, json* transcript) {
+    kvxtest::WriteFile(folder_.Path("printer.json"), config);
+    std::string transcriptPath = folder_.Path("transcript.json");
+    ToolResult result = RunTool({"print", job, "--port", "sim:" + folder_.Path("printer.json"), "--transcript",
+                                 transcriptPath});
+    *transcript = json::parse(kvxtest::ReadFile(transcriptPath));
+    return result;
+  }
+
   TempFolder folder_;
 };
 
@@ -154,6 +165,70 @@ TEST_F(ToolPrintTest, SimTimeLimitAbortsAWaitThatNeverEnds) {
   ToolResult result = RunTool({"print", job, "--port", "sim:" + folder_.Path("printer.json")});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("time limit of 600000 ms"), std::string::npos) << result.err;
+}
+
+// The virtual printer aborts the job at virtual time 0, before the first
+// call: each control object's dialogue meets the abort object set and ends
+// its own way, and nothing after it is sent.
+TEST_F(ToolPrintTest, SimScriptedAbortShowsEachControlObjectsAbortedPath) {
+  struct Case {
+    const char* object;
+    const char* sensor;
+    std::vector<std::string> calls;
+    int result;  // of the dialogue; -1 when none runs
+  } cases[] = {
+      // The message is not shown.
+      {R"({"class": "CStrObWait", "fields": {"m_nMode": 1, "m_strMessage": "Load media"}})", "{}",
+       {"Abort", "Result"}, 0},
+      // The wait for the printer ends after one poll and gives the port back.
+      {R"({"class": "CStrObWait", "fields": {"m_nMode": 2}})", R"({"IsPrinterReady": 0})",
+       {"Abort", "IsPrinterReady", "PausePort", "ReleasePort", "Sleep", "ReacquirePort", "ResumePort", "Result"}, 1},
+      {R"({"class": "CStrObWait", "fields": {"m_nMode": 3}})", R"({"GetPrinterState": 9, "GetJobState": 1})",
+       {"Abort", "GetPrinterState", "GetJobState", "Sleep", "Result"}, 1},
+      // The port is released and taken back even so.
+      {R"({"class": "CStrObWait", "fields": {"m_nMode": 4}})", "{}",
+       {"Abort", "PausePort", "ReleasePort", "ReacquirePort", "ResumePort", "Result"}, 1},
+      {R"({"class": "CStrObWait", "fields": {"m_nMode": 5}})", "{}",
+       {"Abort", "PausePort", "ReleasePort", "Sleep", "ReacquirePort", "ResumePort", "Result"}, 0},
+      // Its wait would be in its raw data, which is no longer asked for.
+      {R"({"class": "CStrObWaitNMilliSeconds", "fields": {"m_nMilliSeconds": 2000}})", "{}", {"Abort"}, -1},
+      // The bytes are sent, the operator is not asked.
+      {R"({"class": "CStrObPrompt", "fields": {"m_strData": "abc", "m_strMessage": "Cut now?"}})", "{}",
+       {"Abort", "Write", "Result"}, 0},
+      // The test object does not look at the abort object.
+      {R"({"class": "CStrObTest", "fields": {}})", "{}", {"Abort", "Sleep", "Result"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    std::string job = CreateJob(std::string(R"({"sections": [{"kind": 2, "objects": [)") + c.object +
+                                R"(]}, {"kind": 2, "data": {"hex": "aa"}}]})");
+    json transcript;
+    ToolResult result = PrintToSim(
+        job, std::string(R"({"abort_at_ms": 0, "prompts": ["ok"], "sensor": )") + c.sensor + "}", &transcript);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("abort at 0 ms (abort_at_ms)"), std::string::npos) << result.err;
+    EXPECT_EQ(Calls(transcript), c.calls);
+    ASSERT_FALSE(transcript.empty());
+    EXPECT_EQ(transcript[0], (json{{"call", "Abort"}, {"ms", 0}}));
+    if (c.result >= 0) {
+      EXPECT_EQ(transcript.back()["result"], c.result);
+    }
+  }
+}
+
+// An abort later in the job comes where the printer's virtual time reaches
+// it: here during the third poll of a printer that does not get ready.
+TEST_F(ToolPrintTest, SimScriptedAbortComesAtItsVirtualTime) {
+  std::string job = CreateJob(R"({"sections": [
+      {"kind": 2, "objects": [{"class": "CStrObWait", "fields": {"m_nMode": 2}}]}]})");
+  json transcript;
+  ToolResult result = PrintToSim(job, R"({"sensor": {"IsPrinterReady": 0}, "abort_at_ms": 1200})", &transcript);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("print aborted"), std::string::npos) << result.err;
+  EXPECT_EQ(Calls(transcript),
+            (std::vector<std::string>{"IsPrinterReady", "PausePort", "ReleasePort", "Sleep", "IsPrinterReady", "Sleep",
+                                      "IsPrinterReady", "Sleep", "Abort", "ReacquirePort", "ResumePort", "Result"}));
+  EXPECT_EQ(transcript[8], (json{{"call", "Abort"}, {"ms", 1200}}));
 }
 
 // Prompts without a script: --answer decides.

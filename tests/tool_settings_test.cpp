@@ -4,6 +4,7 @@
 // refusals and usage mistakes.
 #ifdef KVX_TOOL_PATH
 
+#include "support/SettingsListing.h"
 #include "support/ToolProcess.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 namespace {
 
 using kvxtest::RunTool;
+using kvxtest::SettingsControl;
 using kvxtest::TempFolder;
 using kvxtest::ToolResult;
 using nlohmann::json;
@@ -71,13 +73,6 @@ class ToolSettingsTest : public ::testing::Test {
   std::string job_ = folder_.Path("job.kvl");
 };
 
-const json& Control(const json& page, int id) {
-  for (const json& control : page["controls"]) {
-    if (control["id"] == id) return control;
-  }
-  throw std::runtime_error("no control " + std::to_string(id));
-}
-
 TEST_F(ToolSettingsTest, ListsThePageWithItsControls) {
   json listing = RunJson({"settings", job_, "--object", std::to_string(kJv33), "--json"});
   EXPECT_EQ(listing["class"], "CStrObMimakiJV33");
@@ -86,25 +81,27 @@ TEST_F(ToolSettingsTest, ListsThePageWithItsControls) {
   const json& page = listing["pages"][0];
   EXPECT_EQ(page["caption"], "Device Options");
   EXPECT_EQ(page["dialog"], 20753);
-  const json& feed = Control(page, 1025);
+  const json& feed = SettingsControl(page, 1025);
   EXPECT_EQ(feed["label"], "Media Feed Correction");
   EXPECT_EQ(feed["range"], (json{{"min", -255}, {"max", 255}}));
   EXPECT_EQ(feed["enabled"], false);  // its check box is off
-  EXPECT_EQ(Control(page, 1046)["items"], (json{"OFF", "25 %", "50 %", "75 %", "100 %"}));
+  EXPECT_EQ(SettingsControl(page, 1046)["items"], (json{"OFF", "25 %", "50 %", "75 %", "100 %"}));
 
   ToolResult text = RunTool({"settings", job_, "--object", std::to_string(kJv33)});
   ASSERT_EQ(text.exitCode, 0) << text.err;
   EXPECT_NE(text.out.find("page 0: Device Options (dialog 20753)"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("1025  int edit  \"Media Feed Correction\" = \"0\"  range -255..255  [disabled]"),
-            std::string::npos)
-      << text.out;
+  // Columns: id, kind, label (padded to the longest on the page), value.
+  const std::size_t feedLine = text.out.find("  1025  int edit  \"Media Feed Correction\"  ");
+  ASSERT_NE(feedLine, std::string::npos) << text.out;
+  const std::string line = text.out.substr(feedLine, text.out.find('\n', feedLine) - feedLine);
+  EXPECT_NE(line.find("  = \"0\"  range -255..255  [disabled]"), std::string::npos) << line;
 
   // Values set without --ok show on the pages, and the tool says that
   // nothing was applied.
   ToolResult preview = RunTool({"settings", job_, "--object", std::to_string(kJv33), "--json", "--set",
                                 "Media Feed Correction=on"});
   ASSERT_EQ(preview.exitCode, 0) << preview.err;
-  EXPECT_EQ(Control(json::parse(preview.out)["pages"][0], 1025)["enabled"], true);
+  EXPECT_EQ(SettingsControl(json::parse(preview.out)["pages"][0], 1025)["enabled"], true);
   EXPECT_NE(preview.err.find("nothing applied"), std::string::npos) << preview.err;
 
   // An object without pages lists none.

@@ -10,6 +10,8 @@
 #include <kvxspooldata/spooldata/SpoolData.h>
 #include <kvxspooldata/spooldata/StrOb.h>
 
+#include "support/HostFakes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -165,46 +167,9 @@ std::string CompareSection(const JobPlan& plan, std::size_t index, const Section
 std::vector<std::string> ReadJobFiles(const std::wstring& path);
 void RemoveJobFiles(const std::wstring& path);
 
-// A clock that only counts: Sleep advances it at once. onSleep, when set, is
-// called after each Sleep with the number of sleeps so far (a test releases a
-// lock there).
-class CountingClock : public IClock {
- public:
-  std::uint64_t NowMilliseconds() override { return now_; }
-  void Sleep(DWORD milliseconds) override {
-    now_ += milliseconds;
-    slept_ += milliseconds;
-    ++sleeps_;
-    if (onSleep) onSleep(sleeps_);
-  }
-  std::uint64_t Slept() const { return slept_; }
-  int Sleeps() const { return sleeps_; }
-  void Reset() {
-    slept_ = 0;
-    sleeps_ = 0;
-  }
-  std::function<void(int)> onSleep;
-
- private:
-  std::uint64_t now_ = 0;
-  std::uint64_t slept_ = 0;
-  int sleeps_ = 0;
-};
-
-// Installs a CountingClock and restores the previous clock.
-class ScopedCountingClock {
- public:
-  ScopedCountingClock() : clock_(std::make_shared<CountingClock>()), previous_(SetClock(clock_)) {}
-  ~ScopedCountingClock() { SetClock(previous_); }
-  ScopedCountingClock(const ScopedCountingClock&) = delete;
-  ScopedCountingClock& operator=(const ScopedCountingClock&) = delete;
-  CountingClock& operator*() { return *clock_; }
-  CountingClock* operator->() { return clock_.get(); }
-
- private:
-  std::shared_ptr<CountingClock> clock_;
-  std::shared_ptr<IClock> previous_;
-};
+// The tests' fake clock (support/HostFakes.h).
+using kvx::test::CountingClock;
+using kvx::test::ScopedCountingClock;
 
 // A fresh directory under the temporary folder, removed with its files.
 class ScopedTempDir {

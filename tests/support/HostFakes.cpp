@@ -8,6 +8,12 @@ void CountingClock::Sleep(DWORD milliseconds) {
   if (onSleep) onSleep();
 }
 
+std::uint64_t CountingClock::Slept() const {
+  std::uint64_t total = 0;
+  for (DWORD milliseconds : sleeps) total += milliseconds;
+  return total;
+}
+
 int ScriptedPrompt::MessageBox(const CStringW& text, const CStringW& caption, UINT type) {
   shown.push_back({text, caption, type});
   if (answers.empty()) return IDCANCEL;
@@ -16,16 +22,11 @@ int ScriptedPrompt::MessageBox(const CStringW& text, const CStringW& caption, UI
   return answer;
 }
 
-ScopedHostFakes::ScopedHostFakes()
-    : clock_(std::make_shared<CountingClock>()), prompt_(std::make_shared<ScriptedPrompt>()) {
-  previousClock_ = SetClock(clock_);
+ScopedHostFakes::ScopedHostFakes() : prompt_(std::make_shared<ScriptedPrompt>()) {
   previousPrompt_ = SetPrompt(prompt_);
 }
 
-ScopedHostFakes::~ScopedHostFakes() {
-  SetClock(previousClock_);
-  SetPrompt(previousPrompt_);
-}
+ScopedHostFakes::~ScopedHostFakes() { SetPrompt(previousPrompt_); }
 
 ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CMemoryLogSink>()) {
   previous_ = COvLogReporter::Instance()->SetSink(sink_);

@@ -14,15 +14,39 @@
 
 namespace kvx::test {
 
+// The clock of every test that waits: Sleep only advances the time (no real
+// waiting) and records the sleep; then onSleep runs, when set (a test
+// releases a lock there, looking at Sleeps()).
 class CountingClock final : public IClock {
  public:
   std::uint64_t NowMilliseconds() override { return now; }
-  // Advances the time and records the sleep; then runs onSleep if set.
   void Sleep(DWORD milliseconds) override;
+
+  // The sleeps since the start or the last Reset: how many, and how long
+  // in all.
+  int Sleeps() const { return static_cast<int>(sleeps.size()); }
+  std::uint64_t Slept() const;
+  void Reset() { sleeps.clear(); }
 
   std::uint64_t now = 0;
   std::vector<DWORD> sleeps;
   std::function<void()> onSleep;
+};
+
+// Installs a CountingClock for the scope and restores the previous clock.
+class ScopedCountingClock {
+ public:
+  ScopedCountingClock() : clock_(std::make_shared<CountingClock>()), previous_(SetClock(clock_)) {}
+  ~ScopedCountingClock() { SetClock(previous_); }
+  ScopedCountingClock(const ScopedCountingClock&) = delete;
+  ScopedCountingClock& operator=(const ScopedCountingClock&) = delete;
+
+  CountingClock& operator*() { return *clock_; }
+  CountingClock* operator->() { return clock_.get(); }
+
+ private:
+  std::shared_ptr<CountingClock> clock_;
+  std::shared_ptr<IClock> previous_;
 };
 
 class ScriptedPrompt final : public IPrompt {
@@ -52,9 +76,8 @@ class ScopedHostFakes {
   ScriptedPrompt& prompt() { return *prompt_; }
 
  private:
-  std::shared_ptr<CountingClock> clock_;
+  ScopedCountingClock clock_;
   std::shared_ptr<ScriptedPrompt> prompt_;
-  std::shared_ptr<IClock> previousClock_;
   std::shared_ptr<IPrompt> previousPrompt_;
 };
 

@@ -92,7 +92,9 @@ std::string RecordInput(std::size_t classIndex, CStrOb& object) {
   std::uint32_t nameLength = 0;
   if (record.size() >= 4) std::memcpy(&nameLength, record.data(), 4);
   const std::size_t skip = std::min<std::size_t>(record.size(), 4 + static_cast<std::size_t>(nameLength));
-  return std::string(1, static_cast<char>(classIndex)) + record.substr(skip);
+  std::string input(1, static_cast<char>(classIndex));
+  input.append(record, skip, std::string::npos);
+  return input;
 }
 
 void FillFields(CStrOb& object) {

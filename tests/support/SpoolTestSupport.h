@@ -1,6 +1,5 @@
 // Helpers for the spool container tests: a scratch folder, whole-file access,
-// byte-damaging helpers, a clock that only counts, and hand-built files of
-// older format versions.
+// byte-damaging helpers and hand-built files of older format versions.
 #pragma once
 
 #include <kvxspooldata/platform/CString.h>
@@ -8,6 +7,8 @@
 #include <kvxspooldata/spooldata/SpoolData.h>
 
 #include <gtest/gtest.h>
+
+#include "support/HostFakes.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -48,33 +49,9 @@ void SetFixed64(const std::filesystem::path& path, std::size_t offset, std::uint
 std::uint32_t Fixed32At(const Bytes& bytes, std::size_t offset);
 std::uint64_t Fixed64At(const Bytes& bytes, std::size_t offset);
 
-// A clock whose Sleep only counts (and advances its time).
-class CountingClock : public kvx::IClock {
- public:
-  std::uint64_t NowMilliseconds() override { return now_; }
-  void Sleep(DWORD milliseconds) override {
-    ++sleeps_;
-    now_ += milliseconds;
-  }
-  int Sleeps() const { return sleeps_; }
-
- private:
-  std::uint64_t now_ = 0;
-  int sleeps_ = 0;
-};
-
-// Installs a CountingClock for the scope.
-class ScopedCountingClock {
- public:
-  ScopedCountingClock() : clock_(std::make_shared<CountingClock>()), previous_(kvx::SetClock(clock_)) {}
-  ~ScopedCountingClock() { kvx::SetClock(previous_); }
-  CountingClock& operator*() { return *clock_; }
-  CountingClock* operator->() { return clock_.get(); }
-
- private:
-  std::shared_ptr<CountingClock> clock_;
-  std::shared_ptr<kvx::IClock> previous_;
-};
+// The tests' fake clock (support/HostFakes.h).
+using kvx::test::CountingClock;
+using kvx::test::ScopedCountingClock;
 
 // Builds a spool file of any version byte by byte, the way the writers of
 // those versions laid it out: header, job name, then whatever is appended.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -43,9 +44,38 @@ bool Drain(int fd, std::string* text) {
   return got < 0 && errno == EINTR;
 }
 
+// This process's environment without the locale variables, with changes
+// ("NAME=VALUE" sets, "NAME" removes) applied.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes) {
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> removed = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+  for (const std::string& change : changes) removed.push_back(nameOf(change));
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (std::find(removed.begin(), removed.end(), nameOf(text)) == removed.end()) environment.push_back(text);
+  }
+  for (const std::string& change : changes) {
+    if (change.find('=') != std::string::npos) environment.push_back(change);
+  }
+  return environment;
+}
+
 }  // namespace
 
-ToolProcess::ToolProcess(const std::vector<std::string>& args) {
+ToolProcess::ToolProcess(const std::vector<std::string>& args, const ToolOptions& options) {
+  // Everything the child needs is made before the fork: after it, only
+  // calls that allocate nothing are safe while other threads run.
+  const std::string path = options.path.empty() ? std::string(ToolPath()) : options.path;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const std::vector<std::string> environment = ChildEnvironment(options.environment);
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+
   int outPipe[2];
   int errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -56,11 +86,7 @@ ToolProcess::ToolProcess(const std::vector<std::string>& args) {
     ::dup2(null, STDIN_FILENO);
     ::dup2(outPipe[1], STDOUT_FILENO);
     ::dup2(errPipe[1], STDERR_FILENO);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(ToolPath()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(ToolPath(), argv.data());
+    ::execve(path.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(outPipe[1]);
@@ -143,7 +169,11 @@ ToolResult ToolProcess::Wait(int timeoutSeconds) {
 }
 
 ToolResult RunTool(const std::vector<std::string>& args, int timeoutSeconds) {
-  ToolProcess process(args);
+  return RunTool(args, ToolOptions{}, timeoutSeconds);
+}
+
+ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& options, int timeoutSeconds) {
+  ToolProcess process(args, options);
   return process.Wait(timeoutSeconds);
 }
 

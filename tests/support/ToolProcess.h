@@ -19,13 +19,24 @@ struct ToolResult {
 // The path of the kvxspool binary under test.
 const char* ToolPath();
 
+// How a run differs from the default: another binary (empty: ToolPath())
+// and changes to its environment, "NAME=VALUE" to set and "NAME" to remove.
+// Every run starts without the locale variables (LC_ALL, LC_MESSAGES, LANG,
+// LANGUAGE), so that what the tool shows does not depend on who runs the
+// tests.
+struct ToolOptions {
+  std::string path;
+  std::vector<std::string> environment;
+};
+
 // Runs kvxspool with args and waits for it (at most timeoutSeconds; a tool
 // still running then is killed and the result's exitCode is -1).
 ToolResult RunTool(const std::vector<std::string>& args, int timeoutSeconds = 60);
+ToolResult RunTool(const std::vector<std::string>& args, const ToolOptions& options, int timeoutSeconds = 60);
 
 class ToolProcess {
  public:
-  explicit ToolProcess(const std::vector<std::string>& args);
+  explicit ToolProcess(const std::vector<std::string>& args, const ToolOptions& options = {});
   ~ToolProcess();
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;

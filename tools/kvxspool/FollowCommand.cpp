@@ -17,7 +17,7 @@ struct FollowOptions {
 };
 
 int RunFollow(const FollowOptions& options) {
-  PollWait wait(options.timeout);
+  JobWait wait(options.file, options.timeout);
   std::unique_ptr<JobFile> job = OpenGrowingJob(options.file, wait);
   wait.Progress();
   IReadSectionIterator* iterator = job->CreateIterator(IterationOptions{});

@@ -9,10 +9,9 @@
 
 namespace kvxspool {
 
-std::unique_ptr<JobFile> OpenGrowingJob(const std::string& path, PollWait& wait, const std::function<bool()>& stop) {
+std::unique_ptr<JobFile> OpenGrowingJob(const std::string& path, JobWait& wait, const std::function<bool()>& stop) {
   std::string lastProblem;
   for (;;) {
-    if (stop && stop()) FailJob(path + ": stopped while waiting for the job");
     struct stat info{};
     if (::stat(path.c_str(), &info) != 0) {
       if (errno != ENOENT) FailJob(path + ": " + std::strerror(errno));
@@ -30,6 +29,7 @@ std::unique_ptr<JobFile> OpenGrowingJob(const std::string& path, PollWait& wait,
       if (error != SPOOLDATA_ERR_NOT_ENOUGH_DATA) FailJob(message);
       lastProblem = "the header is not complete";
     }
+    if (stop && stop()) FailJob(path + ": stopped while waiting for the job");
     if (!wait.Wait()) {
       FailJob(path + ": gave up after " + wait.TimeoutText() + " of waiting: " + lastProblem);
     }

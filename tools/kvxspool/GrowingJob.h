@@ -3,7 +3,7 @@
 #pragma once
 
 #include "JobFile.h"
-#include "PollWait.h"
+#include "JobWait.h"
 
 #include <functional>
 #include <memory>
@@ -14,7 +14,7 @@ namespace kvxspool {
 // Waits (with wait) for path to exist and open as a spool file. Throws
 // ToolError when the file is not a spool file, or when wait gives up, or when
 // stop() becomes true.
-std::unique_ptr<JobFile> OpenGrowingJob(const std::string& path, PollWait& wait,
+std::unique_ptr<JobFile> OpenGrowingJob(const std::string& path, JobWait& wait,
                                         const std::function<bool()>& stop = {});
 
 }  // namespace kvxspool

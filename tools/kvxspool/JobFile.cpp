@@ -5,8 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 namespace kvxspool {
@@ -55,11 +57,26 @@ std::unique_ptr<JobFile> TryOpenJob(const std::string& path, int* error, std::st
   return std::make_unique<JobFile>(path, std::move(container));
 }
 
+bool HeaderNotWrittenYet(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return false;  // the container names the cause
+  char bytes[SpoolFileHeaderFields::kSize] = {};
+  in.read(bytes, sizeof bytes);
+  return std::all_of(bytes, bytes + in.gcount(), [](char b) { return b == 0; });
+}
+
 std::unique_ptr<JobFile> JobFile::Open(const std::string& path) {
-  // A file shorter than the header cannot be a spool job. Checked here
-  // because the container waits for a short header to grow before it gives
-  // up, which suits a reader following a new job but not a look at a file.
+  // A writer creates the file and writes its header after the bytes that
+  // the header publishes: an empty file, or one whose header is still
+  // zero, is a job being created.
   std::uint64_t size = FileSize(path);
+  if (HeaderNotWrittenYet(path)) {
+    FailJob(path + ": the spool file header is not written yet (" + std::to_string(size) +
+            " bytes; a job that is being created?)");
+  }
+  // A shorter file cannot be a spool job. Checked here because the
+  // container waits for a short header to grow before it gives up, which
+  // suits a reader following a new job but not a look at a file.
   if (size < SpoolFileHeaderFields::kSize) {
     FailJob(path + ": not a spool file (" + std::to_string(size) + " bytes, shorter than the " +
             std::to_string(SpoolFileHeaderFields::kSize) + "-byte spool file header)");

@@ -96,6 +96,10 @@ class JobFile {
 // written.
 void NoteGrowingJob(const JobFile& job);
 
+// Whether path is a job whose header is not written yet: empty, or its
+// header bytes (as many as there are) all zero.
+bool HeaderNotWrittenYet(const std::string& path);
+
 // Opens a container on path without the size check and returns it with its
 // error code (0 on success). For callers that wait for a growing job.
 std::unique_ptr<JobFile> TryOpenJob(const std::string& path, int* error, std::string* message);

@@ -18,7 +18,7 @@ void OutputStage::CheckAbort() {
   if (abort_.IsAborted()) FailJob(path_ + ": print aborted: " + abort_.Reason());
 }
 
-void OutputStage::WaitForStartSection(JobFile& job, PollWait& wait) {
+void OutputStage::WaitForStartSection(JobFile& job, JobWait& wait) {
   CStringW widePath(path_.c_str());
   for (;;) {
     if (CSpoolData::IsSpoolFile(widePath.GetString())) return;
@@ -40,20 +40,22 @@ void OutputStage::WaitForStartSection(JobFile& job, PollWait& wait) {
 
 void OutputStage::Run(const std::string& path, double timeoutSeconds) {
   path_ = path;
-  PollWait wait(timeoutSeconds);
+  JobWait wait(path, timeoutSeconds);
   std::unique_ptr<JobFile> job = OpenGrowingJob(path, wait, [this] { return abort_.IsAborted() != 0; });
   WaitForStartSection(*job, wait);
   wait.Progress();
 
   port_.Open();
   IReadSectionIterator* iterator = job->CreateIterator(IterationOptions{});
+  // An abort is seen by the objects' dialogues, which give back what they
+  // hold and report it; the stage itself stops before it sends or waits.
   for (;;) {
-    CheckAbort();
     int notYetAvailable = 0;
     IReadSectionInfo* section = iterator->GetNextSection(&notYetAvailable);
     if (!section) {
       job->CheckError();
       if (!notYetAvailable) break;
+      CheckAbort();
       if (!wait.Wait()) {
         FailJob(path_ + ": no new section for " + wait.TimeoutText() + "; the job is not complete");
       }
@@ -71,13 +73,13 @@ void OutputStage::Run(const std::string& path, double timeoutSeconds) {
   if (!job->Header().complete) {
     FailJob(path_ + ": iteration ended but the job is not marked complete (damaged file?)");
   }
+  CheckAbort();
   port_.Finish();
   progress_.Finish();
 }
 
 void OutputStage::OutputSequence(JobFile& job, IReadSectionInfo& section, const SpoolSectionHeaderFields& header) {
   job.ForEachObject(section, header, [&](CStrOb* object, const std::string& className) {
-    CheckAbort();
     if (!object) {
       progress_.Note("kvxspool: " + path_ + ": section at offset " + std::to_string(header.offset) +
                      ": skipped a record of unknown class " + className);
@@ -89,6 +91,7 @@ void OutputStage::OutputSequence(JobFile& job, IReadSectionInfo& section, const 
       if (objectClock_) clock = std::make_unique<ScopedClock>(objectClock_);
       if (object->NeedsStatusCommunication()) RunDialogue(*object, className, Dialogue::Status, header);
       if (object->NeedsPortCommunication()) RunDialogue(*object, className, Dialogue::Port, header);
+      CheckAbort();
       bytes = ObjectRawData(*object, path_ + ": section at offset " + std::to_string(header.offset));
     }
     Send(bytes.data(), bytes.size());

@@ -10,7 +10,7 @@
 #include "JobAbort.h"
 #include "JobFile.h"
 #include "OutputPort.h"
-#include "PollWait.h"
+#include "JobWait.h"
 #include "Progress.h"
 #include "Transcript.h"
 
@@ -40,7 +40,7 @@ class OutputStage {
  private:
   enum class Dialogue { Status, Port };
 
-  void WaitForStartSection(JobFile& job, PollWait& wait);
+  void WaitForStartSection(JobFile& job, JobWait& wait);
   void OutputSequence(JobFile& job, IReadSectionInfo& section, const SpoolSectionHeaderFields& header);
   void RunDialogue(CStrOb& object, const std::string& className, Dialogue dialogue,
                    const SpoolSectionHeaderFields& header);

@@ -4,6 +4,7 @@
 #include "Command.h"
 #include "FilePort.h"
 #include "JobAbort.h"
+#include "Language.h"
 #include "OutputStage.h"
 #include "PortUri.h"
 #include "Progress.h"
@@ -17,6 +18,8 @@
 #include <csignal>
 
 #include <iostream>
+#include <memory>
+#include <optional>
 
 namespace kvxspool {
 
@@ -27,6 +30,7 @@ struct PrintOptions {
   std::string port;
   std::string transcript;
   std::string answer;
+  std::string language;  // empty: the locale's
   double timeout = 0;
   bool quiet = false;
   PortSettings settings;
@@ -60,6 +64,9 @@ int RunPrint(const PrintOptions& options) {
   if (!options.transcript.empty() && uri.kind != PortUri::Kind::Sim) {
     FailUsage("--transcript needs the virtual printer (--port sim:CONFIG.json)");
   }
+  // The objects' message boxes take their texts from the string table in
+  // this language.
+  UseLanguage(options.language);
 
   Progress progress(!options.quiet && ::isatty(STDERR_FILENO) != 0);
   auto note = [&progress](const std::string& text) { progress.Note(text); };
@@ -86,13 +93,24 @@ int RunPrint(const PrintOptions& options) {
                      [note](const std::string& text) { note("kvxspool: " + text); });
 
   // The virtual printer's waits pass in virtual time, each one recorded;
-  // past its time limit the job is aborted, as an operator would.
+  // past its time limit the job is aborted, as an operator would. A config
+  // may also abort the job at a given virtual time (0: before the first
+  // call).
   if (sim) {
     std::uint64_t limit = sim->TimeLimitMilliseconds();
     VirtualClock* virtualClock = sim->Clock().get();
     Transcript* transcript = &sim->Record();
-    virtualClock->SetSleepListener([virtualClock, transcript, limit, &abort](DWORD milliseconds) {
+    auto scriptedAbort = std::make_shared<std::optional<std::uint64_t>>(sim->AbortAtMilliseconds());
+    auto abortWhenDue = [virtualClock, transcript, scriptedAbort, &abort] {
+      if (!*scriptedAbort || virtualClock->NowMillisecondsConst() < **scriptedAbort) return;
+      transcript->Add(Json{{"call", "Abort"}, {"ms", **scriptedAbort}});
+      abort.Abort("the virtual printer's abort at " + std::to_string(**scriptedAbort) + " ms (abort_at_ms)");
+      scriptedAbort->reset();
+    };
+    abortWhenDue();
+    virtualClock->SetSleepListener([virtualClock, transcript, limit, abortWhenDue, &abort](DWORD milliseconds) {
       transcript->Add(Json{{"call", "Sleep"}, {"ms", milliseconds}});
+      abortWhenDue();
       if (virtualClock->NowMillisecondsConst() > limit) {
         abort.Abort("the virtual printer's time limit of " + std::to_string(limit) + " ms was reached");
       }
@@ -151,6 +169,7 @@ CommandSetup AddPrintCommand(CLI::App& app) {
   command->add_option("--copies", options->settings.copies, "Copies the port reports (file and tcp; default 1)")
       ->check(CLI::Range(0, 100000));
   command->add_option("--port-mode", options->settings.mode, "The port mode the port reports (file and tcp; default 0)");
+  AddLanguageOption(command, &options->language, "the message boxes");
   command->add_flag("--quiet", options->quiet, "No progress line, even on a terminal");
   return {command, [options] { return RunPrint(*options); }};
 }

@@ -7,11 +7,14 @@
 #include "JobCopy.h"
 #include "JobDescription.h"
 #include "JobFile.h"
+#include "Language.h"
+#include "TextWidth.h"
 
 #include <kvxspooldata/pages/PageDriver.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -25,7 +28,7 @@ struct SettingsOptions {
   std::vector<std::string> sets;
   bool ok = false;
   std::string out;
-  std::string language = "en-US";
+  std::string language;  // empty: the locale's
   std::string unit = "in";
   bool json = false;
 };
@@ -100,32 +103,47 @@ Json PagesToJson(kvx::PageDriver& driver) {
   return pages;
 }
 
+// One line per control in aligned columns: id, kind, label, then the value
+// and what else the control has. Widths are measured in terminal columns, so
+// labels in any script line up.
 void PrintPages(const Json& pages) {
   if (pages.empty()) std::cout << "no settings pages\n";
   for (const Json& page : pages) {
     std::cout << "page " << page["index"].get<int>() << ": " << page["caption"].get<std::string>() << " (dialog "
               << page["dialog"].get<unsigned>() << ")\n";
+    int idWidth = 0;
+    int kindWidth = 0;
+    int labelWidth = 0;
     for (const Json& control : page["controls"]) {
-      std::cout << "  " << control["id"].get<int>() << "  " << control["kind"].get<std::string>() << "  \""
-                << control["label"].get<std::string>() << "\"";
+      idWidth = std::max(idWidth, DisplayWidth(std::to_string(control["id"].get<int>())));
+      kindWidth = std::max(kindWidth, DisplayWidth(control["kind"].get<std::string>()));
+      labelWidth = std::max(labelWidth, DisplayWidth(control["label"].get<std::string>()) + 2);
+    }
+    for (const Json& control : page["controls"]) {
       const std::string kind = control["kind"].get<std::string>();
-      if (kind != "static" && kind != "group" && kind != "spin") std::cout << " = \"" << control["value"].get<std::string>() << "\"";
-      if (!control["range"].is_null()) {
-        std::cout << "  range " << FormatNumber(control["range"]["min"].get<double>()) << ".."
-                  << FormatNumber(control["range"]["max"].get<double>());
+      std::string line = "  " + PadToWidth(std::to_string(control["id"].get<int>()), idWidth) + "  " +
+                         PadToWidth(kind, kindWidth) + "  " +
+                         PadToWidth("\"" + control["label"].get<std::string>() + "\"", labelWidth);
+      if (kind != "static" && kind != "group" && kind != "spin") {
+        line += "  = \"" + control["value"].get<std::string>() + "\"";
       }
-      if (control.contains("buddy")) std::cout << "  steps " << control["buddy"].get<int>();
+      if (!control["range"].is_null()) {
+        line += "  range " + FormatNumber(control["range"]["min"].get<double>()) + ".." +
+                FormatNumber(control["range"]["max"].get<double>());
+      }
+      if (control.contains("buddy")) line += "  steps " + std::to_string(control["buddy"].get<int>());
       if (!control["items"].empty()) {
-        std::cout << "  items:";
+        line += "  items:";
         const char* separator = " ";
         for (const Json& item : control["items"]) {
-          std::cout << separator << item.get<std::string>();
+          line += separator + item.get<std::string>();
           separator = " | ";
         }
       }
-      if (!control["enabled"].get<bool>()) std::cout << "  [disabled]";
-      if (!control["visible"].get<bool>()) std::cout << "  [hidden]";
-      std::cout << '\n';
+      if (!control["enabled"].get<bool>()) line += "  [disabled]";
+      if (!control["visible"].get<bool>()) line += "  [hidden]";
+      line.erase(line.find_last_not_of(' ') + 1);
+      std::cout << line << '\n';
     }
   }
 }
@@ -181,15 +199,17 @@ int RunSettings(SettingsOptions& options) {
   FoundObject found = FindObject(*job, options.object);
   const std::string where = options.file + ": object " + std::to_string(options.object) + " (" + found.className + ")";
 
+  const CStringW language = UseLanguage(options.language);
   CStringW error;
-  std::unique_ptr<kvx::PageDriver> driver = kvx::PageDriver::Open(
-      *found.object, CStringW(kvx::Utf8ToWide(options.language)), CStringW(kvx::Utf8ToWide(options.unit)), &error);
+  std::unique_ptr<kvx::PageDriver> driver =
+      kvx::PageDriver::Open(*found.object, language, CStringW(kvx::Utf8ToWide(options.unit)), &error);
   if (!driver) FailJob(where + ": the settings pages cannot be opened: " + Utf8(error));
 
   Json report = {{"file", options.file},
                  {"object", options.object},
                  {"class", found.className},
                  {"section_offset", found.sectionOffset},
+                 {"language", Utf8(language)},
                  {"modal", false},
                  {"pages", Json::array()},
                  {"applied", false},
@@ -310,12 +330,13 @@ CommandSetup AddSettingsCommand(CLI::App& app) {
                     "stored in the job). Without --ok nothing is applied");
   command->add_option("--out", options->out,
                       "With --ok: write a new job file, a copy of FILE with this object's record saved anew");
-  command->add_option("--language", options->language, "The language of the pages (default en-US)");
+  AddLanguageOption(command, &options->language, "the pages");
   command->add_option("--unit", options->unit,
                       "The unit in which pages show lengths: in, mm, cm, m, pt or ft (default in)")
       ->check(CLI::IsMember({"in", "inch", "mm", "cm", "m", "pt", "ft"}, CLI::ignore_case));
   command->add_flag("--json", options->json,
-                    "Print one JSON object: file, object, class, section_offset, modal, pages, applied, journal, out");
+                    "Print one JSON object: file, object, class, section_offset, language, modal, pages, applied, "
+                    "journal, out");
   return {command, [options] { return RunSettings(*options); }};
 }
 

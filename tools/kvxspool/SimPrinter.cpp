@@ -21,7 +21,8 @@ SimPrinter::SimPrinter(const std::string& configPath) {
   if (!config.is_object()) FailUsage(configPath + ": expected a JSON object");
   for (const auto& item : config.items()) {
     const std::string& key = item.key();
-    if (key != "port" && key != "sensor" && key != "prompts" && key != "virtual_time_limit_ms") {
+    if (key != "port" && key != "sensor" && key != "prompts" && key != "virtual_time_limit_ms" &&
+        key != "abort_at_ms") {
       FailUsage(configPath + ": " + key + ": unknown key");
     }
   }
@@ -40,6 +41,11 @@ SimPrinter::SimPrinter(const std::string& configPath) {
       FailUsage(configPath + ": virtual_time_limit_ms: expected a positive whole number");
     }
     timeLimitMs_ = limit.get<std::uint64_t>();
+  }
+  if (config.contains("abort_at_ms")) {
+    const Json& at = config["abort_at_ms"];
+    if (!at.is_number_unsigned()) FailUsage(configPath + ": abort_at_ms: expected a whole number of milliseconds");
+    abortAtMs_ = at.get<std::uint64_t>();
   }
 }
 

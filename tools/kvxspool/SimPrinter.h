@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kvxspool {
@@ -28,6 +29,9 @@ class SimPrinter {
   // Virtual time after which the job is aborted: a script whose printer
   // never gets ready must still end.
   std::uint64_t TimeLimitMilliseconds() const { return timeLimitMs_; }
+  // Virtual time at which the job's abort object is set, as an operator's
+  // abort would; none when the config has no "abort_at_ms".
+  std::optional<std::uint64_t> AbortAtMilliseconds() const { return abortAtMs_; }
 
  private:
   Transcript transcript_;
@@ -36,6 +40,7 @@ class SimPrinter {
   std::unique_ptr<SimStatusSensor> sensor_;
   SimScript prompts_;
   std::uint64_t timeLimitMs_ = 3600 * 1000;
+  std::optional<std::uint64_t> abortAtMs_;
 };
 
 }  // namespace kvxspool

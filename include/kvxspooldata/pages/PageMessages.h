@@ -13,7 +13,16 @@
 
 #include <kvxspooldata/platform/CString.h>
 
+#include <vector>
+
 namespace kvx {
+
+// The messages' keys in messages.json with their English texts.
+struct PageMessageText {
+  const char* key;
+  const wchar_t* english;
+};
+const std::vector<PageMessageText>& PageMessageTexts();
 
 CStringW IntegerExpectedMessage(const CStringW& language);
 CStringW NumberExpectedMessage(const CStringW& language);

@@ -6,6 +6,8 @@
 
 #include <kvxspooldata/platform/CString.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvx {
@@ -32,5 +34,22 @@ CStringW ResourceFolder();
 // The text of id in the selected language; empty for an unknown id.
 CStringW LoadString(int id);
 CStringW LoadString(int id, const CStringW& languageTag);
+
+// The resource language that a language name as users and systems write it
+// stands for: a tag in any case ("de-DE", "de-de"), a POSIX locale
+// ("de_DE.UTF-8", "pt_BR", "sr_RS@latin") or a bare language ("ja"). A
+// region that the twelve lack takes its language's tag ("de_AT" is de-DE,
+// "en_GB" en-US); Chinese follows the script: zh_TW, zh_HK, zh_MO and
+// "Hant" are zh-TW, any other Chinese zh-CN. The locales "C" and "POSIX"
+// are English. Empty for a language that is not one of the twelve.
+CStringW MatchResourceLanguage(std::string_view name);
+
+// The placeholders of a text in order: each printf conversion as its
+// argument sees it (flags and digits dropped: "%-5.2f" is "%.f", "%*d"
+// stays "%*d"; a "%" that ends the text is "%!"), each "%%", and each line
+// break ("\n" or "\r\n"). A translation must have the same sequence as the
+// English text: a conversion of another type or count would read the wrong
+// arguments, and the line breaks lay out the messages.
+std::vector<std::wstring> TextPlaceholders(std::wstring_view text);
 
 }  // namespace kvx

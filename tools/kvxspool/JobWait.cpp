@@ -1,35 +1,34 @@
-#include "PollWait.h"
+#include "JobWait.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 namespace kvxspool {
 
-PollWait::PollWait(double timeoutSeconds) : timeoutSeconds_(timeoutSeconds), lastProgress_(Clock::now()) {}
+JobWait::JobWait(const std::string& path, double timeoutSeconds)
+    : watch_(CStringW(path.c_str())), timeoutSeconds_(timeoutSeconds), lastProgress_(Clock::now()) {}
 
-bool PollWait::Wait() {
+bool JobWait::Wait() {
+  long long waitMs = watch_.UsesEvents() ? kEventSafetyNetMs : intervalMs_;
   if (timeoutSeconds_ > 0) {
     auto deadline = lastProgress_ + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(timeoutSeconds_));
     Clock::time_point now = Clock::now();
     if (now >= deadline) return false;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(intervalMs_, left + 1)));
-  } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs_));
+    waitMs = std::min<long long>(waitMs, std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
   }
+  watch_.Wait(static_cast<DWORD>(waitMs));
   intervalMs_ = std::min(intervalMs_ * 2, kLastIntervalMs);
   return true;
 }
 
-std::string PollWait::TimeoutText() const {
+std::string JobWait::TimeoutText() const {
   char text[32];
   std::snprintf(text, sizeof text, "%g s", timeoutSeconds_);
   return text;
 }
 
-void PollWait::Progress() {
+void JobWait::Progress() {
   lastProgress_ = Clock::now();
   intervalMs_ = kFirstIntervalMs;
 }
