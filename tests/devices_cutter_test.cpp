@@ -20,23 +20,12 @@
 
 namespace {
 
+using kvx::test::Double;
 using kvx::test::Int32;
 using kvx::test::LoadFromBytes;
 using kvx::test::RawBytes;
 using kvx::test::SaveToBytes;
 using kvx::test::Text;
-
-std::string Double(double value) {
-  std::string bytes(sizeof value, '\0');
-  std::memcpy(bytes.data(), &value, sizeof value);
-  return bytes;
-}
-
-int Errors(kvx::test::ScopedLogCapture& log) {
-  int errors = 0;
-  for (const LogRecord& record : log.sink().Records()) errors += record.level == DebugLevels::Error ? 1 : 0;
-  return errors;
-}
 
 // --- CStrObCut: commands ---
 
@@ -169,7 +158,7 @@ TEST(StrObCutRaw, EachKindOfCutterSendsItsCommands) {
     CStrObCut cut = c.make();
     EXPECT_EQ(RawBytes(cut), c.bytes);
     EXPECT_EQ(cut.GetString().str(), c.bytes);
-    EXPECT_EQ(Errors(log), 0);
+    EXPECT_EQ(log.Errors(), 0);
   }
 }
 
@@ -181,7 +170,7 @@ TEST(StrObCutRaw, ARefusedTemplateIsLeftOutAndLoggedOnce) {
     CStrObCut cut = StandardCutter();
     cut.m_strSpeedCmd = text;
     EXPECT_EQ(RawBytes(cut), "T2;FS80;AS3;PU;");
-    EXPECT_EQ(Errors(log), 1);
+    EXPECT_EQ(log.Errors(), 1);
     EXPECT_TRUE(log.Contains(L"CStrObCut::GenRawData"));
     EXPECT_TRUE(log.Contains(L"m_strSpeedCmd \"" + CStringW(text) + L"\""));
   }
@@ -452,7 +441,7 @@ TEST(StrObPathRaw, ARefusedTemplateSendsNothingAtAll) {
     path.Line({3, 4});
     path.Line({5, 6});
     EXPECT_EQ(RawBytes(path), "");
-    EXPECT_EQ(Errors(log), 1);
+    EXPECT_EQ(log.Errors(), 1);
     EXPECT_TRUE(log.Contains(L"CStrObPath::GenRawData"));
     EXPECT_TRUE(log.Contains(c.shown));
   }
@@ -462,7 +451,7 @@ TEST(StrObPathRaw, ARefusedTemplateSendsNothingAtAll) {
   path.m_strEndCmd = "%n%s";
   path.Move({1, 2});
   EXPECT_EQ(RawBytes(path), "M1.0,2.0;");
-  EXPECT_EQ(Errors(log), 0);
+  EXPECT_EQ(log.Errors(), 0);
 }
 
 TEST(StrObPathRaw, NumbersKeepTheirDecimalPointUnderACommaDecimalLocale) {

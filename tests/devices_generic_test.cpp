@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,24 +19,12 @@
 
 namespace {
 
+using kvx::test::Double;
 using kvx::test::Int32;
 using kvx::test::LoadFromBytes;
 using kvx::test::RawBytes;
 using kvx::test::SaveToBytes;
 using kvx::test::Text;
-
-std::string Double(double value) {
-  std::string bytes(sizeof value, '\0');
-  std::memcpy(bytes.data(), &value, sizeof value);
-  return bytes;
-}
-
-// The error records of a capture.
-int Errors(kvx::test::ScopedLogCapture& log) {
-  int errors = 0;
-  for (const LogRecord& record : log.sink().Records()) errors += record.level == DebugLevels::Error ? 1 : 0;
-  return errors;
-}
 
 // --- lists ---
 
@@ -90,7 +77,7 @@ TEST(StrObDirectionRaw, TheChosenValueFillsTheTemplate) {
     direction.m_strValues = c.values;
     direction.m_nSelection = c.selection;
     EXPECT_EQ(RawBytes(direction), c.bytes);
-    EXPECT_EQ(Errors(log), 0);
+    EXPECT_EQ(log.Errors(), 0);
   }
 }
 
@@ -108,7 +95,7 @@ TEST(StrObDirectionRaw, ASelectionOutsideTheValuesSendsNothingAndIsLogged) {
     direction.m_strValues = c.values;
     direction.m_nSelection = c.selection;
     EXPECT_EQ(RawBytes(direction), "");
-    EXPECT_EQ(Errors(log), 1);
+    EXPECT_EQ(log.Errors(), 1);
     EXPECT_TRUE(log.Contains(L"CStrObDirection::GenRawData"));
   }
 }
@@ -166,7 +153,7 @@ TEST(GenericRaw, RefusedTemplatesSendNothingAndAreLoggedOnce) {
     kvx::test::ScopedLogCapture log;
     std::unique_ptr<CStrObString> object = c.make();
     EXPECT_EQ(RawBytes(*object), "");
-    EXPECT_EQ(Errors(log), 1);
+    EXPECT_EQ(log.Errors(), 1);
     EXPECT_TRUE(log.Contains(c.function));
     EXPECT_TRUE(log.Contains(c.shown));
   }
@@ -207,7 +194,7 @@ TEST(StrObOriginRaw, ValuesAsIntegersOrAsBytes) {
     origin.m_nVertical = c.vertical;
     origin.m_bHorizontalEditable = c.horizontalEditable;
     EXPECT_EQ(kvx::test::Hex(RawBytes(origin)), kvx::test::Hex(c.bytes));
-    EXPECT_EQ(Errors(log), 0);
+    EXPECT_EQ(log.Errors(), 0);
   }
 }
 
@@ -265,7 +252,7 @@ TEST(StrObHeaterRaw, VariantsFillTheTemplateWithTemperaturesAndSwitches) {
     CStrObHeater heater = MakeHeater(c.command, c.setting);
     EXPECT_EQ(RawBytes(heater), c.bytes);
     EXPECT_EQ(heater.GetString().str(), c.bytes);
-    EXPECT_EQ(Errors(log), 0);
+    EXPECT_EQ(log.Errors(), 0);
   }
 }
 

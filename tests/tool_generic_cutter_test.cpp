@@ -15,6 +15,8 @@
 
 namespace {
 
+using kvxtest::LowerHex;
+using kvxtest::ObjectRawHex;
 using kvxtest::RunTool;
 using kvxtest::TempFolder;
 using kvxtest::ToolResult;
@@ -41,16 +43,6 @@ constexpr const char* kJob = R"({
         "m_Polylines": [[[0, 0], [10, 0], [10, 5.5]], [[1, 1]]]}}]},
     {"kind": 2, "data": {"hex": "0a"}}]})";
 
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char b : bytes) {
-    hex += digits[b >> 4];
-    hex += digits[b & 0xF];
-  }
-  return hex;
-}
-
 const std::vector<std::string> kRawBytes = {
     "\x1b" "D1;",
     "O720,1440;",
@@ -66,18 +58,6 @@ class ToolGenericCutterTest : public ::testing::Test {
     ToolResult created = RunTool({"create", job_, "--from", folder_.Path("job.json")});
     ASSERT_EQ(created.exitCode, 0) << created.err;
     kvxtest::WriteFile(folder_.Path("printer.json"), "{}");
-  }
-
-  std::vector<std::string> ObjectRawHex(const std::string& path) {
-    ToolResult raw = RunTool({"raw", path, "--json"});
-    EXPECT_EQ(raw.exitCode, 0) << raw.err;
-    std::vector<std::string> hex;
-    if (raw.exitCode != 0) return hex;
-    for (const json& section : json::parse(raw.out)) {
-      if (!section.contains("objects")) continue;
-      for (const json& object : section["objects"]) hex.push_back(object["raw_hex"]);
-    }
-    return hex;
   }
 
   std::map<std::string, json> Fields(const std::string& path, int object) {
@@ -116,7 +96,7 @@ TEST_F(ToolGenericCutterTest, CreatedObjectsShowTheirFieldsAndBytesAndPrint) {
   ASSERT_EQ(raw.size(), kRawBytes.size());
   std::string all;
   for (std::size_t i = 0; i < raw.size(); ++i) {
-    EXPECT_EQ(raw[i], Hex(kRawBytes[i])) << i;
+    EXPECT_EQ(raw[i], LowerHex(kRawBytes[i])) << i;
     all += raw[i];
   }
 
@@ -158,7 +138,7 @@ TEST_F(ToolGenericCutterTest, SettingsEditTheHeaterAndOriginPages) {
                                "Print Heater=55", "--ok", "--out", heaterEdited});
   ASSERT_EQ(heater.exitCode, 0) << heater.err;
   EXPECT_NE(heater.out.find("journal: no changes"), std::string::npos) << heater.out;
-  EXPECT_EQ(ObjectRawHex(heaterEdited)[2], Hex("H40,55,OFF;"));
+  EXPECT_EQ(ObjectRawHex(heaterEdited)[2], LowerHex("H40,55,OFF;"));
   EXPECT_EQ(Fields(heaterEdited, 2)["m_bUseHeaters"], -1);
 
   ToolResult origin = RunTool({"settings", job_, "--object", "1", "--unit", "mm", "--json"});
@@ -169,7 +149,7 @@ TEST_F(ToolGenericCutterTest, SettingsEditTheHeaterAndOriginPages) {
   ToolResult edited = RunTool({"settings", job_, "--object", "1", "--unit", "mm", "--set", "Vertical=12,7",
                                "--ok", "--out", originEdited});
   ASSERT_EQ(edited.exitCode, 0) << edited.err;
-  EXPECT_EQ(ObjectRawHex(originEdited)[1], Hex("O720,720;"));
+  EXPECT_EQ(ObjectRawHex(originEdited)[1], LowerHex("O720,720;"));
 
   ToolResult badUnit = RunTool({"settings", job_, "--object", "1", "--unit", "furlong"});
   EXPECT_EQ(badUnit.exitCode, 2);
@@ -191,9 +171,9 @@ TEST_F(ToolGenericCutterTest, SettingsListAndEditACuttersModalDialog) {
   EXPECT_EQ(report["applied"], true);
   EXPECT_EQ(report["journal"], "");
   EXPECT_EQ(report["pages"][0]["dialog"], 20776);
-  EXPECT_EQ(ObjectRawHex(edited)[3], Hex("!ST1;\nVS35;\n!FS150;\n!PE1,20,30,200;\n"));
+  EXPECT_EQ(ObjectRawHex(edited)[3], LowerHex("!ST1;\nVS35;\n!FS150;\n!PE1,20,30,200;\n"));
   // The other objects are copied as they were.
-  EXPECT_EQ(ObjectRawHex(edited)[4], Hex(kRawBytes[4]));
+  EXPECT_EQ(ObjectRawHex(edited)[4], LowerHex(kRawBytes[4]));
 
   ToolResult refused = RunTool({"settings", job_, "--object", "3", "--set", "Blade Offset=thin", "--ok", "--out",
                                 folder_.Path("refused.kvl")});

@@ -5,6 +5,7 @@
 #include <kvxspooldata/spooldata/StrOb.h>
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -41,6 +42,12 @@ inline std::string RawBytes(CStrOb& object) {
 inline std::string Int32(std::int32_t value) {
   std::string bytes(4, '\0');
   for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+inline std::string Double(double value) {
+  std::string bytes(sizeof value, '\0');
+  std::memcpy(bytes.data(), &value, sizeof value);
   return bytes;
 }
 

@@ -9,7 +9,8 @@
 // value is shown beside). The slider takes part when the group's slider
 // flag is set or it has a list; then the field must lie in that range, and
 // a stored value outside it opens clamped into it. Without a slider the
-// field takes any whole number. Each check box opens set when its stored
+// field takes any whole number. The spin steps by one: the slider's page
+// size (m_nSpeedPage, m_nPressurePage) is kept for the host. Each check box opens set when its stored
 // value is set (not CStrObCut::kNotSet), so an OK without changes keeps
 // "not set"; the fields of a clear check box are disabled.
 //
