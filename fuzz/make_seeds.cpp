@@ -6,8 +6,9 @@
 // hand-built files of the older versions 2 and 5) and
 // OUTPUT_FOLDER/record_fuzzer/ (per registered class its default record and
 // one with every field set).
-#include <kvxspooldata/devices/StrObHuman.h>
+#include <kvxspooldata/devices/passthrough/StrObHuman.h>
 #include <kvxspooldata/devices/control/StrObWait.h>
+#include <kvxspooldata/devices/parameterblock/StrObIqdemy.h>
 #include <kvxspooldata/platform/WinTypes.h>
 #include <kvxspooldata/spooldata/ByteStream.h>
 #include <kvxspooldata/spooldata/Record.h>
@@ -257,6 +258,13 @@ int main(int argc, char** argv) {
       WriteBytes(records / (name + "-default"), kvx::hardening::RecordInput(i, *object));
       kvx::hardening::FillFields(*object);
       WriteBytes(records / (name + "-filled"), kvx::hardening::RecordInput(i, *object));
+      if (classes[i] == RUNTIME_CLASS(CStrObIqdemy)) {
+        // The extra buffer follows only a block that announces it.
+        CStrObIqdemy iqdemy;
+        kvx::SetBlockInt(iqdemy.m_Block, CStrObIqdemy::kBufferFlagOffset, 1);
+        iqdemy.m_ExtraBuffer.assign(40, 0x5A);
+        WriteBytes(records / (name + "-extra-buffer"), kvx::hardening::RecordInput(i, iqdemy));
+      }
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_seeds: %s\n", error.what());

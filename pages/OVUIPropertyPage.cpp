@@ -178,6 +178,23 @@ void COVUIPropertyPage::SetSpinRange(int id, int lower, int upper) {
   spin.spinUpper = std::max(lower, upper);
 }
 
+void COVUIPropertyPage::SetControlText(int id, const CStringW& text) {
+  int button = -1;
+  DialogControl& control = LocateOrThrow(id, &button);
+  if (button >= 0) {
+    control.buttons[static_cast<std::size_t>(button)].label = text;
+  } else if (control.kind == ControlKind::Edit) {
+    control.text = text;
+  } else if (control.kind == ControlKind::Static || control.kind == ControlKind::GroupBox ||
+             control.kind == ControlKind::CheckBox) {
+    control.label = text;
+  } else {
+    throw std::logic_error("control " + std::to_string(id) + " has no text of its own");
+  }
+}
+
+CStringW COVUIPropertyPage::SpinText(int /*spinId*/, int position) const { return ControlText(L"%d", position); }
+
 void COVUIPropertyPage::SetComboItems(int id, const std::vector<CStringW>& items) {
   int button = -1;
   DialogControl& combo = LocateOrThrow(id, &button);
@@ -292,7 +309,7 @@ bool COVUIPropertyPage::SetSpinPosition(int id, int position, CStringW* error) {
     SetError(error, ControlText(L"spin %d has no buddy", id));
     return false;
   }
-  buddy->text.Format(L"%d", clamped);
+  buddy->text = SpinText(id, clamped);
   OnControlChanged(buddy->id);
   return true;
 }

@@ -7,6 +7,12 @@
 #include "platform/ServiceSlot.h"
 
 namespace kvx {
+
+std::int64_t IClock::UnixTimeSeconds() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
 namespace {
 
 class SteadyClock : public IClock {

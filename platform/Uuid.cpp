@@ -14,6 +14,12 @@
 #include "platform/ServiceSlot.h"
 
 namespace kvx {
+
+bool IUuidSource::TryNextSequential(Uuid& uuid) {
+  uuid = NextSequential();
+  return true;
+}
+
 namespace {
 
 class TimeOrderedUuidSource : public IUuidSource {

@@ -3,7 +3,9 @@
 #include <kvxspooldata/services/StringServices.h>
 
 #include <arpa/inet.h>
+#include <locale.h>
 #include <netinet/in.h>
+#include <stdlib.h>
 
 #include <charconv>
 #include <string>
@@ -179,4 +181,13 @@ int IntFromString(const wchar_t* text) {
 double DoubleFromString(const wchar_t* text) {
   double value = 0;
   return ParseDouble(text, value) ? value : 0.0;
+}
+
+double LeadingDoubleFromString(const char* text) {
+  if (!text) return 0.0;
+  // strtod_l with a C locale of our own: the same prefix rules as atof, and
+  // a decimal point whatever locale the host has set.
+  static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  if (!cLocale) return 0.0;
+  return ::strtod_l(text, nullptr, cLocale);
 }

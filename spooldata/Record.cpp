@@ -3,12 +3,19 @@
 #include <kvxspooldata/services/StringServices.h>
 #include <kvxspooldata/spooldata/StrOb.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "spooldata/RecordVisitors.h"
 
 namespace kvx {
+
+namespace {
+// Setting a byte count by name resizes its run; a job description must not
+// make us allocate without bound.
+constexpr int kMaxAssignedByteCount = 64 << 20;
+}  // namespace
 
 const char* FieldTypeName(FieldType type) {
   switch (type) {
@@ -52,6 +59,20 @@ void RecordWriter::Block(const char*, void* data, std::size_t size, int) {
   stream_->WriteBytes(data, static_cast<unsigned int>(size));
 }
 
+void RecordWriter::ByteRun(const char*, std::vector<std::uint8_t>& run, int storedLength, int) {
+  const std::size_t count = std::min<std::size_t>(run.size(), static_cast<std::size_t>(std::max(storedLength, 0)));
+  if (count) stream_->WriteBytes(run.data(), static_cast<unsigned int>(count));
+}
+
+void RecordWriter::ByteCount(const char*, std::vector<std::uint8_t>& run, int) {
+  *stream_ << static_cast<int>(run.size());
+}
+
+void RecordWriter::Zeros(std::size_t size, int) {
+  const std::vector<std::uint8_t> zeros(size);
+  if (size) stream_->WriteBytes(zeros.data(), static_cast<unsigned int>(size));
+}
+
 // --- RecordReader ---------------------------------------------------------
 
 void RecordReader::Field(const char*, unsigned char& value, int since) {
@@ -85,10 +106,7 @@ void RecordReader::Field(const char*, std::vector<std::uint8_t>& value, int sinc
 int RecordReader::ReadCount(std::size_t itemSize) {
   int count = 0;
   ReadExactly(&count, sizeof count);
-  // A negative count is what a writer of unsigned counts would read as a
-  // huge one.
-  const std::uint64_t wanted = static_cast<std::uint64_t>(static_cast<std::uint32_t>(count)) * itemSize;
-  if (count < 0 || wanted > stream_->BytesLeft()) stream_->FailNotEnoughData(wanted);
+  CheckLength(count, itemSize);
   return count;
 }
 
@@ -123,6 +141,38 @@ void RecordReader::Block(const char*, void* data, std::size_t size, int since) {
   stream_->ReadBytes(data, static_cast<unsigned int>(size));
 }
 
+void RecordReader::CheckLength(int count, std::size_t itemSize) {
+  // A negative count fails like one beyond the record: as the unsigned
+  // number its bytes spell.
+  const std::uint64_t wanted = static_cast<std::uint64_t>(static_cast<std::uint32_t>(count)) * itemSize;
+  if (count < 0 || wanted > stream_->BytesLeft()) stream_->FailNotEnoughData(wanted);
+}
+
+void RecordReader::ByteRun(const char*, std::vector<std::uint8_t>& run, int storedLength, int since) {
+  if (!Stored(since)) return;
+  CheckLength(storedLength);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(storedLength));
+  if (storedLength) stream_->ReadBytes(bytes.data(), static_cast<unsigned int>(storedLength));
+  run = std::move(bytes);
+}
+
+void RecordReader::ByteCount(const char*, std::vector<std::uint8_t>& run, int since) {
+  if (!Stored(since)) return;
+  int count = 0;
+  *stream_ >> count;
+  // The run follows later in the same record, so it cannot be longer than
+  // what is left now.
+  CheckLength(count);
+  run.assign(static_cast<std::size_t>(count), 0);
+}
+
+void RecordReader::Zeros(std::size_t size, int since) {
+  if (!Stored(since)) return;
+  if (size > stream_->BytesLeft()) stream_->FailNotEnoughData(size);
+  std::vector<std::uint8_t> skipped(size);
+  if (size) stream_->ReadBytes(skipped.data(), static_cast<unsigned int>(size));
+}
+
 // --- RecordDumper ---------------------------------------------------------
 
 void RecordDumper::Field(const char* name, unsigned char& value, int since) {
@@ -153,6 +203,13 @@ void RecordDumper::Block(const char* name, void* data, std::size_t size, int sin
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   fields_.push_back({name, FieldType::Block, since, std::vector<std::uint8_t>(bytes, bytes + size)});
 }
+void RecordDumper::ByteRun(const char* name, std::vector<std::uint8_t>& run, int, int since) {
+  fields_.push_back({name, FieldType::Block, since, run});
+}
+void RecordDumper::ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) {
+  fields_.push_back({name, FieldType::Int, since, static_cast<std::int64_t>(run.size())});
+}
+void RecordDumper::Zeros(std::size_t, int) {}
 
 // --- RecordAssigner -------------------------------------------------------
 
@@ -269,6 +326,34 @@ void RecordAssigner::Block(const char* name, void* data, std::size_t size, int) 
     std::memcpy(data, b->data(), size);
   }
 }
+
+void RecordAssigner::ByteRun(const char* name, std::vector<std::uint8_t>& run, int, int) {
+  const FieldValue* v = Take(name);
+  if (!v) return;
+  const auto* b = std::get_if<std::vector<std::uint8_t>>(&v->value);
+  if (!b) {
+    error_ = std::string("field ") + name + " takes bytes";
+  } else if (b->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    error_ = std::string("too many bytes for field ") + name;
+  } else {
+    run = *b;
+  }
+}
+
+void RecordAssigner::ByteCount(const char* name, std::vector<std::uint8_t>& run, int) {
+  int count = static_cast<int>(run.size());
+  const bool foundBefore = found_;
+  AssignInteger(name, count);
+  // Copying a whole object: the run's bytes follow and give its size.
+  if (all_ || found_ == foundBefore || !error_.empty()) return;
+  if (count < 0 || count > kMaxAssignedByteCount) {
+    error_ = std::string("value out of range for field ") + name;
+    return;
+  }
+  run.resize(static_cast<std::size_t>(count));
+}
+
+void RecordAssigner::Zeros(std::size_t, int) {}
 
 // --- Entry points ---------------------------------------------------------
 

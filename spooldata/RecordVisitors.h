@@ -22,6 +22,9 @@ class RecordWriter : public RecordVisitor {
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
   void Field(const char* name, PointLists& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
+  void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since) override;
+  void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) override;
+  void Zeros(std::size_t size, int since) override;
   int Version() const override { return version_; }
 
  private:
@@ -42,13 +45,18 @@ class RecordReader : public RecordVisitor {
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
   void Field(const char* name, PointLists& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
+  void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since) override;
+  void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) override;
+  void Zeros(std::size_t size, int since) override;
   int Version() const override { return version_; }
   bool Loading() const override { return true; }
 
  private:
   bool Stored(int since) const { return version_ >= since; }
-  // A count of items of itemSize bytes each; fails the load for a negative
-  // count or one that the bytes left cannot hold.
+  // Fails the load for a count below 0, or one whose items of itemSize bytes
+  // each go beyond the bytes left.
+  void CheckLength(int count, std::size_t itemSize = 1);
+  // A count of items of itemSize bytes each, checked by CheckLength.
   int ReadCount(std::size_t itemSize);
   // Fails the load when the stream delivers less than size bytes.
   void ReadExactly(void* data, unsigned int size);
@@ -69,6 +77,9 @@ class RecordDumper : public RecordVisitor {
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
   void Field(const char* name, PointLists& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
+  void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since) override;
+  void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) override;
+  void Zeros(std::size_t size, int since) override;
   int Version() const override { return version_; }
   std::vector<FieldValue>& Fields() { return fields_; }
 
@@ -96,6 +107,9 @@ class RecordAssigner : public RecordVisitor {
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
   void Field(const char* name, PointLists& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
+  void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since) override;
+  void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) override;
+  void Zeros(std::size_t size, int since) override;
   int Version() const override { return version_; }
 
   bool Found() const { return found_; }

@@ -177,6 +177,26 @@ TEST(UuidTest, SequentialUuidsSortInCreationOrder) {
   EXPECT_LT(stamp, before + 60 * 1000);
 }
 
+TEST(ClockTest, TheBuiltInWallClockIsTheSystemsAndAFakeOneIsFixed) {
+  const auto system = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  const std::int64_t reading = kvx::Clock().UnixTimeSeconds();
+  EXPECT_GE(reading, system);
+  EXPECT_LT(reading, system + 60);
+  kvx::test::ScopedHostFakes host;
+  host.clock().unixSeconds = 1700000000;
+  EXPECT_EQ(kvx::Clock().UnixTimeSeconds(), 1700000000);
+}
+
+TEST(UuidTest, TheBuiltInSourceNeverFails) {
+  kvx::Uuid first{};
+  kvx::Uuid second{};
+  ASSERT_TRUE(kvx::UuidSource().TryNextSequential(first));
+  ASSERT_TRUE(kvx::UuidSource().TryNextSequential(second));
+  EXPECT_LT(first, second);
+}
+
 TEST(UuidTest, TextIsLowercaseHexInFiveGroups) {
   const kvx::Uuid uuid = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                           0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};

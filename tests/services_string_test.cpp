@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/CommaLocale.h"
+
 namespace {
 
 std::vector<std::wstring> Items(const CStringList& list) {
@@ -219,6 +221,22 @@ TEST(Numbers, TextToDoubleNeedsTheWholeText) {
     EXPECT_EQ(DoubleFromString(c.text), c.value) << CStringA(c.text).str();
   }
   EXPECT_EQ(DoubleFromString(nullptr), 0.0);
+}
+
+TEST(Numbers, LeadingNumberReadsAsAtofDoesWithADecimalPoint) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"100", 100.0}, {" 90.5mm", 90.5}, {"+2.5", 2.5}, {"-1e2x", -100.0}, {"7,5", 7.0},
+      {"", 0.0},      {"mm 5", 0.0},     {"+-3", 0.0},  {".25", 0.25},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LeadingDoubleFromString(c.text), c.value) << c.text;
+  EXPECT_EQ(LeadingDoubleFromString(nullptr), 0.0);
+  kvx::test::ScopedCommaDecimalLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  EXPECT_EQ(LeadingDoubleFromString("90.5"), 90.5);
+  EXPECT_EQ(LeadingDoubleFromString("7,5"), 7.0);
 }
 
 TEST(StringU8, WideTextBecomesUtf8) {

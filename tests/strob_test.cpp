@@ -2,7 +2,7 @@
 // the record description, the rejection of newer records, and the generic
 // field dump and assignment.
 #include <gtest/gtest.h>
-#include <kvxspooldata/devices/StrObHuman.h>
+#include <kvxspooldata/devices/passthrough/StrObHuman.h>
 #include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/platform/StringException.h>
 #include <kvxspooldata/services/LogReporter.h>

@@ -17,7 +17,7 @@ bool IsZeroToken(const void* token) {
 
 const wchar_t* FakePort::GetPortClassName() {
   calls.push_back({"GetPortClassName"});
-  return className.c_str();
+  return nullClassName ? nullptr : className.c_str();
 }
 
 const wchar_t* FakePort::GetPortAddress() {
@@ -71,10 +71,14 @@ int FakePort::GetPortMode() {
   return portMode;
 }
 
-int FakePort::SendDeviceBlock(const void* block, int size, int deviceKind, int /*param*/, const wchar_t* /*text*/) {
-  calls.push_back({"SendDeviceBlock", std::string(static_cast<const char*>(block), static_cast<std::size_t>(size)),
-                   deviceKind});
-  return 1;
+int FakePort::SendDeviceBlock(const void* block, int size, int deviceKind, int param, const wchar_t* text) {
+  Call call{"SendDeviceBlock", std::string(static_cast<const char*>(block), static_cast<std::size_t>(size)),
+            deviceKind};
+  call.param = param;
+  call.hasText = text != nullptr;
+  if (text) call.text = text;
+  calls.push_back(call);
+  return sendDeviceBlockResult;
 }
 
 void FakePort::SetPortParameters(const CStringW& text, std::uint32_t value) {
@@ -94,6 +98,14 @@ std::vector<std::string> FakePort::CallNames() const {
   std::vector<std::string> names;
   for (const Call& call : calls) names.push_back(call.name);
   return names;
+}
+
+std::vector<std::string> FakePort::Writes() const {
+  std::vector<std::string> writes;
+  for (const Call& call : calls) {
+    if (call.name == "Write") writes.push_back(call.bytes);
+  }
+  return writes;
 }
 
 int FakePort::CountCalls(const std::string& name) const {

@@ -21,6 +21,11 @@ class FakePort final : public IPort {
                         // Query: the reply length; SetPortParameters: the value
     const void* token = nullptr;
     bool tokenWasZero = false;  // ReleasePort/ReacquirePort: the 8 bytes were zero
+    // SendDeviceBlock (argument: the device kind): the parameter and the
+    // text, when one was passed.
+    int param = 0;
+    bool hasText = false;
+    std::wstring text;
   };
 
   // One scripted answer of Write.
@@ -52,15 +57,19 @@ class FakePort final : public IPort {
   // The names of the calls in order.
   std::vector<std::string> CallNames() const;
   int CountCalls(const std::string& name) const;
+  // The bytes offered by each Write, in order.
+  std::vector<std::string> Writes() const;
 
   // Script.
   std::wstring className = L"FakePort";
+  bool nullClassName = false;  // GetPortClassName returns null
   std::wstring address = L"fake";
   std::uint32_t maxBytesPerWrite = UINT32_MAX;
   std::deque<WriteAnswer> writeAnswers;
   int reacquireResult = 1;
   int resumeResult = 1;
   int numCopies = 1;
+  int sendDeviceBlockResult = 1;
   int portMode = 0;
   std::string readData;  // what Read and Query deliver
 

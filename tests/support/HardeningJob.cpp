@@ -1,6 +1,6 @@
 #include "support/HardeningJob.h"
 
-#include <kvxspooldata/devices/StrObHuman.h>
+#include <kvxspooldata/devices/passthrough/StrObHuman.h>
 #include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/platform/File.h>
 #include <kvxspooldata/platform/Host.h>

@@ -31,6 +31,9 @@ class CountingClock final : public IClock {
   std::uint64_t now = 0;
   std::vector<DWORD> sleeps;
   std::function<void()> onSleep;
+  // The wall clock's reading, fixed (0 unless a test sets it).
+  std::int64_t UnixTimeSeconds() override { return unixSeconds; }
+  std::int64_t unixSeconds = 0;
 };
 
 // Installs a CountingClock for the scope and restores the previous clock.

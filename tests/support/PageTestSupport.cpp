@@ -29,4 +29,9 @@ void Set(PageDriver& driver, std::initializer_list<std::pair<const wchar_t*, con
   }
 }
 
+void PressOk(PageDriver& driver) {
+  const PressOkResult result = driver.PressOK();
+  EXPECT_TRUE(result.accepted) << result.message;
+}
+
 }  // namespace kvx::test

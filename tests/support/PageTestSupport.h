@@ -23,4 +23,7 @@ const PageControlInfo& Control(const PageInfo& page, int id);
 // Applies label=value changes in order; each refusal fails the test.
 void Set(PageDriver& driver, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> changes);
 
+// Presses OK; a refusal fails the test.
+void PressOk(PageDriver& driver);
+
 }  // namespace kvx::test

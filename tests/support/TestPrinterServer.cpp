@@ -55,10 +55,13 @@ void TestPrinterServer::Serve() {
     int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
     bool first;
+    std::string greeting;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       first = connections_.empty();
+      greeting = greeting_;
     }
+    if (!greeting.empty()) ::send(connection, greeting.data(), greeting.size(), MSG_NOSIGNAL);
     const bool drop = first && dropAfter_ > 0;
     std::string bytes;
     char buffer[4096];

@@ -24,6 +24,13 @@ class TestPrinterServer {
   int Port() const { return port_; }
   std::string Uri() const { return "tcp://127.0.0.1:" + std::to_string(port_); }
 
+  // Bytes sent on each connection as soon as it is accepted (a printer that
+  // opens with a challenge).
+  void SetGreeting(std::string bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    greeting_ = std::move(bytes);
+  }
+
   // Waits until `count` connections have ended; returns the bytes of each.
   std::vector<std::string> Connections(std::size_t count, int timeoutSeconds = 30);
 
@@ -38,6 +45,7 @@ class TestPrinterServer {
   std::condition_variable ended_;
   std::vector<std::string> connections_;
   bool stopping_ = false;
+  std::string greeting_;
   std::thread thread_;
 };
 

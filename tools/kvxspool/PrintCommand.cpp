@@ -4,11 +4,13 @@
 #include "Command.h"
 #include "FilePort.h"
 #include "JobAbort.h"
+#include "MsJpkKeyFile.h"
 #include "Language.h"
 #include "OutputStage.h"
 #include "PortUri.h"
 #include "Progress.h"
 #include "SimPrinter.h"
+#include "SimUuidSource.h"
 #include "TcpPort.h"
 #include "ToolPrompt.h"
 #include "VirtualClock.h"
@@ -30,6 +32,7 @@ struct PrintOptions {
   std::string port;
   std::string transcript;
   std::string answer;
+  std::string msjpkKeyFile;
   std::string language;  // empty: the locale's
   double timeout = 0;
   bool quiet = false;
@@ -67,6 +70,8 @@ int RunPrint(const PrintOptions& options) {
   // The objects' message boxes take their texts from the string table in
   // this language.
   UseLanguage(options.language);
+
+  if (!options.msjpkKeyFile.empty()) UseMsJpkKeyFile(options.msjpkKeyFile);
 
   Progress progress(!options.quiet && ::isatty(STDERR_FILENO) != 0);
   auto note = [&progress](const std::string& text) { progress.Note(text); };
@@ -123,6 +128,7 @@ int RunPrint(const PrintOptions& options) {
 
   OutputStage stage(*port, abort, sim ? &sim->Record() : nullptr, progress);
   if (sim) stage.SetObjectClock(sim->Clock());
+  ScopedUuidSource uuids(sim ? sim->Uuids() : nullptr);
   // A device or pipe that goes away makes writes fail instead of ending the
   // program.
   IgnoredSignal ignorePipe(SIGPIPE);
@@ -169,6 +175,9 @@ CommandSetup AddPrintCommand(CLI::App& app) {
   command->add_option("--copies", options->settings.copies, "Copies the port reports (file and tcp; default 1)")
       ->check(CLI::Range(0, 100000));
   command->add_option("--port-mode", options->settings.mode, "The port mode the port reports (file and tcp; default 0)");
+  command->add_option("--msjpk-key-file", options->msjpkKeyFile,
+                      "A file with the MS JPK printers' handshake key (44 hexadecimal digits), when the printers "
+                      "were given another key than the one they are delivered with");
   AddLanguageOption(command, &options->language, "the message boxes");
   command->add_flag("--quiet", options->quiet, "No progress line, even on a terminal");
   return {command, [options] { return RunPrint(*options); }};

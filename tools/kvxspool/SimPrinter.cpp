@@ -22,7 +22,7 @@ SimPrinter::SimPrinter(const std::string& configPath) {
   for (const auto& item : config.items()) {
     const std::string& key = item.key();
     if (key != "port" && key != "sensor" && key != "prompts" && key != "virtual_time_limit_ms" &&
-        key != "abort_at_ms") {
+        key != "abort_at_ms" && key != "unix_time" && key != "uuids") {
       FailUsage(configPath + ": " + key + ": unknown key");
     }
   }
@@ -46,6 +46,14 @@ SimPrinter::SimPrinter(const std::string& configPath) {
     const Json& at = config["abort_at_ms"];
     if (!at.is_number_unsigned()) FailUsage(configPath + ": abort_at_ms: expected a whole number of milliseconds");
     abortAtMs_ = at.get<std::uint64_t>();
+  }
+  if (config.contains("unix_time")) {
+    const Json& start = config["unix_time"];
+    if (!start.is_number_integer()) FailUsage(configPath + ": unix_time: expected a whole number of seconds");
+    clock_->SetUnixTimeStart(start.get<std::int64_t>());
+  }
+  if (config.contains("uuids")) {
+    uuids_ = std::make_shared<SimUuidSource>(config["uuids"], configPath + ": uuids", clock_.get());
   }
 }
 

@@ -6,6 +6,7 @@
 #include "SimPort.h"
 #include "SimScript.h"
 #include "SimStatusSensor.h"
+#include "SimUuidSource.h"
 #include "Transcript.h"
 #include "VirtualClock.h"
 
@@ -32,6 +33,8 @@ class SimPrinter {
   // Virtual time at which the job's abort object is set, as an operator's
   // abort would; none when the config has no "abort_at_ms".
   std::optional<std::uint64_t> AbortAtMilliseconds() const { return abortAtMs_; }
+  // The UUIDs the objects get ("uuids"); null when the config has none.
+  std::shared_ptr<kvx::IUuidSource> Uuids() const { return uuids_; }
 
  private:
   Transcript transcript_;
@@ -41,6 +44,7 @@ class SimPrinter {
   SimScript prompts_;
   std::uint64_t timeLimitMs_ = 3600 * 1000;
   std::optional<std::uint64_t> abortAtMs_;
+  std::shared_ptr<SimUuidSource> uuids_;
 };
 
 }  // namespace kvxspool

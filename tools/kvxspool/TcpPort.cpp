@@ -33,6 +33,20 @@ std::string SecondsText(double seconds) {
   return text + " s";
 }
 
+// The numeric address of the peer a socket is connected to ("192.168.1.50",
+// "::1"), or empty when it cannot be told.
+std::string PeerAddress(int fd) {
+  sockaddr_storage peer{};
+  socklen_t length = sizeof peer;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return std::string();
+  char text[INET6_ADDRSTRLEN] = {};
+  const void* address = nullptr;
+  if (peer.ss_family == AF_INET) address = &reinterpret_cast<const sockaddr_in*>(&peer)->sin_addr;
+  if (peer.ss_family == AF_INET6) address = &reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_addr;
+  if (address == nullptr || ::inet_ntop(peer.ss_family, address, text, sizeof text) == nullptr) return std::string();
+  return text;
+}
+
 bool ReadTcpInfo(int fd, tcp_info* info) {
   socklen_t length = sizeof *info;
   std::memset(info, 0, sizeof *info);
@@ -131,6 +145,10 @@ bool TcpPort::ConnectOnce(std::string* error) {
       continue;
     }
     fd_ = fd;
+    // The printer's numeric address, whatever name it was given by: objects
+    // that talk to network printers recognise them by an IP address.
+    const std::string peer = PeerAddress(fd_);
+    if (!peer.empty()) address_ = kvx::Utf8ToWide(peer);
     tcp_info info;
     ackedAtConnect_ = ReadTcpInfo(fd_, &info) ? info.tcpi_bytes_acked : 0;
     sentOnConnection_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kvxspool {
 
@@ -24,9 +25,17 @@ class VirtualClock : public kvx::IClock {
 
   void SetSleepListener(SleepListener listener) { listener_ = std::move(listener); }
 
+  // The wall clock: when a start is set, that many seconds since 1970 at
+  // virtual time 0, advancing with the virtual time; otherwise the system's.
+  std::int64_t UnixTimeSeconds() override {
+    return unixStart_ ? *unixStart_ + static_cast<std::int64_t>(now_ / 1000) : IClock::UnixTimeSeconds();
+  }
+  void SetUnixTimeStart(std::int64_t unixSeconds) { unixStart_ = unixSeconds; }
+
  private:
   std::uint64_t now_ = 0;
   SleepListener listener_;
+  std::optional<std::int64_t> unixStart_;
 };
 
 // Installs a clock for the lifetime of the object and puts the previous one

@@ -99,6 +99,13 @@ class COVUIPropertyPage {
   // A check box's state, or whether a radio button is the checked one.
   BOOL IsDlgButtonChecked(int id) const;
   void SetSpinRange(int id, int lower, int upper);
+  // Replaces a control's text: the label of a static, group box, check box
+  // or radio button, or the text of an edit.
+  void SetControlText(int id, const CStringW& text);
+  // The text a spin puts into its buddy at a position: the position itself.
+  // A page whose spin steps in other units (50 at a time, 0.05 at a time)
+  // overrides this.
+  virtual CStringW SpinText(int spinId, int position) const;
   // Replaces a combo box's items with a list that depends on the data (its
   // resource then has none); nothing stays selected. Call it in
   // OnInitDialog before the base class shows the members.

@@ -14,7 +14,8 @@
 // - radio group: a button's label or its index (0, 1, ...);
 // - combo box: an item's text or its index;
 // - edit: any text; whether it is accepted is decided when OK is pressed;
-// - spin: a whole number (clamped to the spin's range) for its buddy edit.
+// - spin: a whole number (clamped to the spin's range) for its buddy edit,
+//   which shows it as the page's SpinText does (by default the number).
 // Labels are compared without "&" mnemonics, blanks around them and a
 // trailing ":", ignoring case. Where a check box and the field it switches
 // share a label ("Ink Layers"), an on/off word sets the check box and any

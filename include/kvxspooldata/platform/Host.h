@@ -20,6 +20,10 @@ class IClock {
   // Milliseconds since an arbitrary fixed point; never goes backwards.
   virtual std::uint64_t NowMilliseconds() = 0;
   virtual void Sleep(DWORD milliseconds) = 0;
+  // The wall clock: seconds since 1970-01-01 00:00 UTC. The built-in
+  // reading is the system's; a clock that a host or a test installs may fix
+  // it (time stamps that printers receive).
+  virtual std::int64_t UnixTimeSeconds();
 };
 
 // Message box buttons and answers (the Windows values).
@@ -60,6 +64,9 @@ class IUuidSource {
   virtual ~IUuidSource() = default;
   // UUIDs that sort by the order in which they were made.
   virtual Uuid NextSequential() = 0;
+  // The same with a way to fail: false when no UUID could be made (uuid is
+  // then unspecified). The built-in source never fails.
+  virtual bool TryNextSequential(Uuid& uuid);
 };
 
 // The services in use. Each accessor returns the installed implementation,

@@ -64,3 +64,8 @@ bool FromString(const wchar_t* text, int& value);
 // 0 when text is not a number or is out of range.
 int IntFromString(const wchar_t* text);
 double DoubleFromString(const wchar_t* text);
+// The number at the start of text, as the C library's atof reads it in the C
+// locale whatever the process's: blanks before it are skipped and reading
+// stops at the first character that cannot continue the number; 0 when the
+// text does not start with one (or is null).
+double LeadingDoubleFromString(const char* text);

@@ -58,6 +58,22 @@ class RecordVisitor {
   virtual void Field(const char* name, PointLists& value, int since = 1) = 0;
   // A fixed-size block written raw.
   virtual void Block(const char* name, void* data, std::size_t size, int since = 1) = 0;
+  // A run of raw bytes of any length, shown and set like a block. The record
+  // gives its length apart from the bytes: storedLength is that length (the
+  // run's own size when a ByteCount described before counts it). Loading
+  // fails for a negative length or one beyond the bytes the record still
+  // holds, before anything is allocated; saving writes the first
+  // storedLength bytes of the run (the class keeps the two equal).
+  virtual void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since = 1) = 0;
+  // The int that counts the bytes of a run described later by ByteRun. It is
+  // the run's size: saving writes the size; loading checks the count as
+  // ByteRun does and gives the run that many zero bytes; setting it by name
+  // resizes the run (to at most 64 MiB).
+  virtual void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since = 1) = 0;
+  // Bytes of the record that hold nothing the object keeps (a slot where the
+  // maker's layout has a process address): written as zeros, skipped on load,
+  // not shown.
+  virtual void Zeros(std::size_t size, int since = 1) = 0;
 
   // The stored version while loading; the class's layout version otherwise.
   virtual int Version() const = 0;
@@ -78,7 +94,8 @@ std::vector<FieldValue> DumpFields(CStrOb& object);
 
 // Sets the field called name from a value of a fitting kind (a number for the
 // numeric types, text for strings, bytes for blocks and hex fields, point
-// lists for point lists; a block takes exactly its size). Returns false with a reason in *error for an
+// lists for point lists; a fixed-size block takes exactly its size, a byte
+// run any length). Returns false with a reason in *error for an
 // unknown name, a wrong kind or a number that the field's type cannot hold.
 bool SetField(CStrOb& object, const std::string& name, const FieldValue& value, std::string* error);
 

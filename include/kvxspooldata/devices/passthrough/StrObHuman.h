@@ -3,31 +3,17 @@
 // the maker's driver.
 #pragma once
 
-#include <kvxspooldata/spooldata/StrOb.h>
+#include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
 
 #include <array>
-#include <cstdint>
 
-class CStrObHuman : public CStrObString {
+class CStrObHuman : public CStrObDeviceBlock {
   DECLARE_SERIAL(CStrObHuman)
 
  public:
   static constexpr int VERSION = 3;
-  static constexpr int kDeviceKind = 2;
 
-  CStrObHuman() = default;
-
-  void Save(CWriteByteStream* stream) override;
-  void Load(CReadByteStream* stream) override;
-  void CopyData(const CStrOb& other) override;
-  int NeedsPortCommunication() override { return 1; }
-  // Sends the selected block: to the universal port with the selector and
-  // the text, to any other port as raw bytes. An unknown selector fails
-  // without touching the port.
-  int DoPortCommunication(IPort* port, CAbortable* abort) override;
-  void GenRawData() override;
-
-  int RecordVersion() const override { return VERSION; }
+  CStrObHuman();
   void DescribeFields(kvx::RecordVisitor& visitor) override;
   void AfterLoad(int storedVersion) override;
 
@@ -40,4 +26,9 @@ class CStrObHuman : public CStrObString {
   std::array<std::uint8_t, 64> m_BlockE{};
   std::array<std::uint8_t, 84> m_BlockF{};
   CStringW m_strText;
+
+ protected:
+  // The selected block, with the selector as the parameter and the text (null
+  // when empty). An unknown selector fails without touching the port.
+  std::optional<int> Prepare(kvx::DevicePortBlock& out) override;
 };

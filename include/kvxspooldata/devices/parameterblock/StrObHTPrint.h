@@ -1,0 +1,14 @@
+// Parameter-block printer HTPrint: a 48-byte job-parameter block written to
+// the port, its count at offset 16 scaled to the job's copies.
+#pragma once
+
+#include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
+
+class CStrObHTPrint : public CCopyScaledDeviceBlock<48> {
+  DECLARE_SERIAL(CStrObHTPrint)
+
+ public:
+  static constexpr int VERSION = 1;
+
+  CStrObHTPrint();
+};
