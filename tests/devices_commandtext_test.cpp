@@ -19,6 +19,7 @@
 
 namespace {
 
+using kvx::test::Double;
 using kvx::test::FakeAbort;
 using kvx::test::FakePort;
 using kvx::test::Int32;
@@ -27,12 +28,6 @@ using kvx::test::SaveToBytes;
 using kvx::test::ScopedHostFakes;
 using kvx::test::ScopedLogCapture;
 using kvx::test::Text;
-
-std::string Double(double value) {
-  std::string bytes(sizeof value, '\0');
-  std::memcpy(bytes.data(), &value, sizeof value);
-  return bytes;
-}
 
 CStrObAleph AlephWithCommands() {
   CStrObAleph aleph;

@@ -26,13 +26,9 @@ using kvx::PageControlInfo;
 using kvx::PageDriver;
 using kvx::test::Control;
 using kvx::test::OpenPages;
+using kvx::test::PressOk;
 using kvx::test::SaveToBytes;
 using kvx::test::Set;
-
-void PressOk(PageDriver& driver) {
-  const kvx::PressOkResult result = driver.PressOK();
-  EXPECT_TRUE(result.accepted) << result.message;
-}
 
 std::unique_ptr<PageDriver> OpenWithUnit(CStrOb& object, const wchar_t* unit) {
   CStringW error;
