@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libtinyxml2-dev libmd-dev
-  clang libclang-rt-14-dev python3 locales
+  clang libclang-rt-14-dev locales
 )
 
 missing=()

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <clocale>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "support/CommaLocale.h"
 #include "support/HostFakes.h"
 #include "support/RecordBytes.h"
 
@@ -549,11 +549,6 @@ TEST(StrObMutohValuejetRaw, DryTimeKeepsItsFractionAndSaturates) {
 // Numbers with a fraction keep their decimal point when the host has set a
 // locale with a decimal comma (skipped where none is installed).
 TEST(MutohRaw, DecimalPointsStayUnderACommaDecimalLocale) {
-  const char* current = std::setlocale(LC_ALL, nullptr);
-  const std::string saved = current ? current : "C";
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "de_DE.utf8") == nullptr) {
-    GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-  }
   CStrObMutohValuejet valuejet;
   valuejet.m_bSF = 1;
   valuejet.m_nSFMode = 2;
@@ -562,9 +557,13 @@ TEST(MutohRaw, DecimalPointsStayUnderACommaDecimalLocale) {
   mutoh.m_bMediaSettings = mutoh.m_bUseFeeding = 1;
   mutoh.m_dFeeding = 1.26;
   mutoh.m_dDryTimePerLayer = 2.5;
-  const std::string sf = RawBytes(valuejet);
-  const std::string sa = RawBytes(mutoh);
-  std::setlocale(LC_ALL, saved.c_str());
+  std::string sf, sa;
+  {
+    kvx::test::ScopedCommaDecimalLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    sf = RawBytes(valuejet);
+    sa = RawBytes(mutoh);
+  }
   EXPECT_NE(sf.find("*SF12.35;"), std::string::npos) << sf;
   EXPECT_NE(sa.find("*SA126;"), std::string::npos) << sa;
   EXPECT_NE(sa.find("*PC1,25;"), std::string::npos) << sa;

@@ -8,18 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "support/CommaLocale.h"
 
 namespace {
 
-// Sets the whole process to a comma-decimal locale for one test. The test
-// scripts install de_DE.UTF-8; a machine without it skips these tests.
+// Runs each test under a comma-decimal process locale. The test scripts
+// install de_DE.UTF-8; a machine without it skips these tests.
 class CommaDecimalLocale : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!locale_.Active()) {
+    locale_.emplace();
+    if (!locale_->Active()) {
       GTEST_SKIP() << "no locale with a decimal comma is installed (scripts/install-deps.sh makes de_DE.UTF-8)";
     }
     // The C library itself now writes a comma; the library must not.
@@ -27,9 +29,10 @@ class CommaDecimalLocale : public ::testing::Test {
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     ASSERT_STREQ(probe, "1,5");
   }
+  void TearDown() override { locale_.reset(); }
 
  private:
-  kvx::test::ScopedCommaDecimalLocale locale_;
+  std::optional<kvx::test::ScopedCommaDecimalLocale> locale_;
 };
 
 struct RealFormatCase {

@@ -1,11 +1,11 @@
 #include <kvxspooldata/devices/commandtext/StrObAleph.h>
+#include <kvxspooldata/devices/AbortableWait.h>
 
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/services/CommandText.h>
 #include <kvxspooldata/services/LogReporter.h>
 
-#include <algorithm>
 #include <cstdint>
 
 IMPLEMENT_SERIAL(CStrObAleph, CStrObString, 1)
@@ -16,19 +16,8 @@ const wchar_t kSourceFile[] = L"StrObAleph";
 const wchar_t kDoPortCommunication[] = L"CStrObAleph::DoPortCommunication";
 
 // The delay is slept in steps of at most this long, polling abort after each.
-constexpr std::int64_t kDelayStepMilliseconds = 1000;
+constexpr std::uint64_t kDelayStepMilliseconds = 1000;
 
-bool Aborted(CAbortable* abort) { return abort != nullptr && abort->IsAborted() != 0; }
-
-// Sleeps seconds on the host clock, polling abort after every step. False
-// when the job was aborted.
-bool DelayUnlessAborted(int seconds, CAbortable* abort) {
-  for (std::int64_t left = std::int64_t{seconds} * 1000; left > 0; left -= kDelayStepMilliseconds) {
-    kvx::Sleep(static_cast<DWORD>(std::min(left, kDelayStepMilliseconds)));
-    if (Aborted(abort)) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -56,10 +45,11 @@ void CStrObAleph::CopyData(const CStrOb& other) { CopyRecord(other); }
 void CStrObAleph::GenRawData() { RawData().Empty(); }
 
 int CStrObAleph::DoPortCommunication(IPort* port, CAbortable* abort) {
-  if (port == nullptr || Aborted(abort)) return 0;
+  if (port == nullptr || kvx::Aborted(abort)) return 0;
   if (m_nDelaySec > 0) {
     KvxLog(DebugLevels::Trace, kSourceFile, __LINE__, L"%s: Sleep(%d)", kDoPortCommunication, m_nDelaySec);
-    if (!DelayUnlessAborted(m_nDelaySec, abort)) return 0;
+    const std::uint64_t delay = static_cast<std::uint64_t>(m_nDelaySec) * 1000u;
+    if (!kvx::SleepUnlessAborted(delay, kDelayStepMilliseconds, abort)) return 0;
   }
   port->GetNumCopies();  // asked as the printer's driver expects; the commands do not depend on it
 

@@ -1,4 +1,5 @@
 #include <kvxspooldata/devices/commandtext/StrObCanonCHMP.h>
+#include <kvxspooldata/devices/AbortableWait.h>
 
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/services/LogReporter.h>
@@ -14,7 +15,6 @@ IMPLEMENT_SERIAL(CStrObCanonCHMP, CStrObString, 1)
 
 namespace {
 
-bool Aborted(CAbortable* abort) { return abort != nullptr && abort->IsAborted() != 0; }
 
 const wchar_t kSourceFile[] = L"StrObCanonCHMP";
 
@@ -69,7 +69,7 @@ void CStrObCanonCHMP::CopyData(const CStrOb& other) { CopyRecord(other); }
 void CStrObCanonCHMP::GenRawData() { RawData().Empty(); }
 
 int CStrObCanonCHMP::DoPortCommunication(IPort* port, CAbortable* abort) {
-  if (port == nullptr || Aborted(abort)) return 0;
+  if (port == nullptr || kvx::Aborted(abort)) return 0;
   const int copies = port->GetNumCopies();
   if (copies >= 2 && m_bCopies) {
     GrowHeight(m_strPageHeight, m_dCopyStep, copies);

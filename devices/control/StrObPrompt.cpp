@@ -1,4 +1,5 @@
 #include <kvxspooldata/devices/control/StrObPrompt.h>
+#include <kvxspooldata/devices/AbortableWait.h>
 
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
@@ -48,7 +49,7 @@ int CStrObPrompt::DoPortCommunication(IPort* port, CAbortable* abort) {
     }
     next += written;
     remaining -= written;
-    if (abort != nullptr && abort->IsAborted()) return 0;
+    if (kvx::Aborted(abort)) return 0;
   }
 
   const int answer = kvx::MessageBoxW(m_strMessage, kvx::Identity().ApplicationName(), kvx::MB_OKCANCEL);

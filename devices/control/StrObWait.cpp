@@ -3,6 +3,7 @@
 #include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
+#include <kvxspooldata/devices/AbortableWait.h>
 
 #include <cstdint>
 
@@ -13,7 +14,6 @@ namespace {
 constexpr DWORD kStatusPollMilliseconds = 500;
 constexpr DWORD kReleaseMilliseconds = 1000;
 
-bool Aborted(CAbortable* abort) { return abort && abort->IsAborted(); }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ int CStrObWait::NeedsStatusCommunication() { return m_nMode == kUntilReady || m_
 
 int CStrObWait::DoPortCommunication(IPort* port, CAbortable* abort) {
   if (!port) return 0;
-  int result = Aborted(abort) ? 0 : 1;
+  int result = kvx::Aborted(abort) ? 0 : 1;
   std::uint64_t token = 0;
   switch (m_nMode) {
     case kShowMessage:
@@ -80,7 +80,7 @@ int CStrObWait::DoStatusSensorCommunication(IStatusSensor* sensor, IPort* port, 
     }
     do {
       kvx::Sleep(kStatusPollMilliseconds);
-      if (Aborted(abort)) break;
+      if (kvx::Aborted(abort)) break;
     } while (!sensor->IsPrinterReady());
     if (port) {
       port->ReacquirePort(&token);
@@ -89,7 +89,7 @@ int CStrObWait::DoStatusSensorCommunication(IStatusSensor* sensor, IPort* port, 
   } else if (m_nMode == kWhileJobActive && sensor->GetPrinterState() == 9) {
     for (int state = sensor->GetJobState(); state == 1 || state == 2; state = sensor->GetJobState()) {
       kvx::Sleep(kStatusPollMilliseconds);
-      if (Aborted(abort)) break;
+      if (kvx::Aborted(abort)) break;
     }
   }
   return 1;

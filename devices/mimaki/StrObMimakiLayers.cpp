@@ -1,4 +1,5 @@
 #include <kvxspooldata/devices/mimaki/StrObMimakiLayers.h>
+#include <kvxspooldata/devices/AbortableWait.h>
 
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
@@ -14,7 +15,6 @@ namespace {
 // continue, or CANCEL to abort job"
 constexpr int kRemoteIdlePrompt = 20766;
 
-bool Aborted(CAbortable* abort) { return abort != nullptr && abort->IsAborted() != 0; }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void CStrObMimakiLayers::Load(CReadByteStream* stream) { LoadRecord(stream, L"CS
 void CStrObMimakiLayers::GenRawData() { RawData().Empty(); }
 
 int CStrObMimakiLayers::DoStatusSensorCommunication(IStatusSensor* sensor, IPort* port, CAbortable* abort) {
-  if (port == nullptr || Aborted(abort)) return 0;
+  if (port == nullptr || kvx::Aborted(abort)) return 0;
   if (!m_bWaitForRemoteIdle) return 1;
   if (sensor != nullptr && sensor->IsPrinterReady()) return 1;
   for (;;) {
@@ -43,6 +43,6 @@ int CStrObMimakiLayers::DoStatusSensorCommunication(IStatusSensor* sensor, IPort
       return 0;
     }
     if (sensor == nullptr || sensor->IsPrinterReady()) return 1;
-    if (Aborted(abort)) return 0;
+    if (kvx::Aborted(abort)) return 0;
   }
 }

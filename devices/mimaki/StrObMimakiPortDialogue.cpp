@@ -1,4 +1,5 @@
 #include <kvxspooldata/devices/mimaki/StrObMimakiPortDialogue.h>
+#include <kvxspooldata/devices/AbortableWait.h>
 
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
@@ -7,7 +8,6 @@
 
 #include "devices/mimaki/MimakiPortDialogueClasses.h"
 
-#include <algorithm>
 #include <cstdint>
 
 IMPLEMENT_DYNAMIC(CStrObMimakiPortDialogue, CStrObString)
@@ -28,20 +28,6 @@ constexpr std::uint64_t kPollMilliseconds = 50;
 // length comes from the spool file.
 constexpr unsigned int kMaxRowShiftReplyLength = 65536;
 
-bool Aborted(CAbortable* abort) { return abort != nullptr && abort->IsAborted() != 0; }
-
-// Waits on the host clock in steps of at most kPollMilliseconds, polling
-// abort after each. False when the job was aborted.
-bool WaitUnlessAborted(std::uint64_t milliseconds, CAbortable* abort) {
-  kvx::IClock& clock = kvx::Clock();
-  const std::uint64_t start = clock.NowMilliseconds();
-  for (;;) {
-    const std::uint64_t elapsed = clock.NowMilliseconds() - start;
-    if (elapsed >= milliseconds) return true;
-    clock.Sleep(static_cast<DWORD>(std::min(kPollMilliseconds, milliseconds - elapsed)));
-    if (Aborted(abort)) return false;
-  }
-}
 
 int ByteOf(std::uint32_t value, int index) { return static_cast<int>((value >> (8 * index)) & 0xFFu); }
 
@@ -103,7 +89,7 @@ void CStrObMimakiPortDialogue::GenRawData() { RawData().Empty(); }
 int CStrObMimakiPortDialogue::DoPortCommunication(IPort* port, CAbortable* abort) {
   const CStringW function = FunctionName(L"DoPortCommunication");
   m_strAbortReason.Empty();
-  if (port == nullptr || Aborted(abort)) return 0;
+  if (port == nullptr || kvx::Aborted(abort)) return 0;
 
   // The template comes from the spool file: it is used as a format only when
   // its conversions read at most the nine integers supplied, in order.
@@ -123,7 +109,8 @@ int CStrObMimakiPortDialogue::DoPortCommunication(IPort* port, CAbortable* abort
 
   if (m_nSleepSeconds > 0) {
     KvxLog(DebugLevels::Trace, kSourceFile, __LINE__, L"%s: Sleep(%d)", function.GetString(), m_nSleepSeconds);
-    if (!WaitUnlessAborted(static_cast<std::uint64_t>(m_nSleepSeconds) * 1000u, abort)) return 0;
+    const std::uint64_t sleep = static_cast<std::uint64_t>(m_nSleepSeconds) * 1000u;
+    if (!kvx::SleepUnlessAborted(sleep, kPollMilliseconds, abort)) return 0;
   }
 
   std::int64_t copies = port->GetNumCopies();
@@ -160,7 +147,7 @@ int CStrObMimakiPortDialogue::DoPortCommunication(IPort* port, CAbortable* abort
 int CStrObMimakiPortDialogue::DoStatusSensorCommunication(IStatusSensor* sensor, IPort* port, CAbortable* abort) {
   if (!class_->rowShiftCheck) return CStrObString::DoStatusSensorCommunication(sensor, port, abort);
   m_strAbortReason.Empty();
-  if (port == nullptr || Aborted(abort)) return 0;
+  if (port == nullptr || kvx::Aborted(abort)) return 0;
   if (!m_vecRowShiftRequest.empty() && !RowShiftMatches(sensor, port, abort)) return 0;
   return DoPortCommunication(port, abort);
 }
@@ -173,7 +160,7 @@ bool CStrObMimakiPortDialogue::RowShiftMatches(IStatusSensor* sensor, IPort* por
   } else {
     // The printer answers the query only when it is ready; no time limit.
     while (!sensor->IsPrinterReady()) {
-      if (!WaitUnlessAborted(kPollMilliseconds, abort)) return false;
+      if (!kvx::SleepUnlessAborted(kPollMilliseconds, kPollMilliseconds, abort)) return false;
     }
   }
 

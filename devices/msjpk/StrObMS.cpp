@@ -1,4 +1,5 @@
 #include <kvxspooldata/devices/msjpk/StrObMS.h>
+#include <kvxspooldata/devices/AbortableWait.h>
 
 #include <kvxspooldata/devices/PageFactoryRegistry.h>
 #include <kvxspooldata/host/HostInterfaces.h>
@@ -14,7 +15,6 @@ namespace {
 
 const wchar_t kDoPortCommunication[] = L"CStrObMS::DoPortCommunication";
 
-bool Aborted(CAbortable* abort) { return abort != nullptr && abort->IsAborted() != 0; }
 
 }  // namespace
 
@@ -66,7 +66,7 @@ void CStrObMS::GenRawData() { RawData().Empty(); }
 
 int CStrObMS::DoPortCommunication(IPort* port, CAbortable* abort) {
   using namespace kvx::msjpk;
-  if (port == nullptr || Aborted(abort)) return 0;
+  if (port == nullptr || kvx::Aborted(abort)) return 0;
   if (!Handshake(*port, kDoPortCommunication)) return 0;
 
   std::vector<std::uint8_t> xs;

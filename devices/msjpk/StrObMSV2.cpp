@@ -1,4 +1,5 @@
 #include <kvxspooldata/devices/msjpk/StrObMSV2.h>
+#include <kvxspooldata/devices/AbortableWait.h>
 
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
@@ -17,7 +18,6 @@ namespace {
 const wchar_t kSourceFile[] = L"StrObMSV2";
 const wchar_t kDoPortCommunication[] = L"CStrObMSV2::DoPortCommunication";
 
-bool Aborted(CAbortable* abort) { return abort != nullptr && abort->IsAborted() != 0; }
 
 // The pass groups of "XG" per pass mode: three of 1 to 4, one left out.
 constexpr std::array<std::array<std::uint8_t, 3>, 4> kPassGroups = {{
@@ -87,7 +87,7 @@ std::uint64_t CStrObMSV2::MessageSizeLimit() const {
 
 int CStrObMSV2::DoPortCommunication(IPort* port, CAbortable* abort) {
   using namespace kvx::msjpk;
-  if (port == nullptr || Aborted(abort)) return 0;
+  if (port == nullptr || kvx::Aborted(abort)) return 0;
   if (m_bPassGroups && !HasPassGroups(m_nPassMode)) {
     KvxLog(DebugLevels::Error, kSourceFile, __LINE__,
            L"***%s: pass mode %d has no pass groups (0 to 3); nothing is sent", kDoPortCommunication, m_nPassMode);

@@ -1,4 +1,5 @@
 #include <kvxspooldata/devices/okiseiko/StrObOKI.h>
+#include <kvxspooldata/devices/AbortableWait.h>
 
 #include <kvxspooldata/devices/PageFactoryRegistry.h>
 #include <kvxspooldata/host/HostInterfaces.h>
@@ -12,7 +13,6 @@ namespace {
 // The device kind of the OKI printers at the universal port.
 constexpr int kDeviceKind = 0;
 
-bool Aborted(CAbortable* abort) { return abort != nullptr && abort->IsAborted() != 0; }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void CStrObOKI::GenRawData() { RawData().Empty(); }
 
 int CStrObOKI::DoPortCommunication(IPort* port, CAbortable* abort) {
   using namespace kvx::okiseiko;
-  if (port == nullptr || Aborted(abort) || m_bSkip) return 0;
+  if (port == nullptr || kvx::Aborted(abort) || m_bSkip) return 0;
 
   PutByte(m_Block, kDirectionOffset, m_bBidirectional ? 1 : 0);
   PutInt16(m_Block, kNotFullWidthOffset, m_bMoveFullWidth ? 0 : 1);

@@ -2,6 +2,7 @@
 // it announces, written to the port.
 #include <kvxspooldata/devices/parameterblock/StrObIqdemy.h>
 #include <kvxspooldata/host/HostInterfaces.h>
+#include <kvxspooldata/devices/AbortableWait.h>
 
 #include <algorithm>
 
@@ -51,7 +52,7 @@ int CStrObIqdemy::Transmit(IPort& port, CAbortable* abort, const kvx::DevicePort
   if (!complete) return 0;
   if (!(result & 1) || kvx::BlockInt(m_Block, kBufferFlagOffset) != 1) return result;
   for (std::size_t done = 0; done < m_ExtraBuffer.size();) {
-    if (abort && abort->IsAborted()) return 0;
+    if (kvx::Aborted(abort)) return 0;
     const std::size_t piece = std::min(kPieceSize, m_ExtraBuffer.size() - done);
     result &= WriteToPort(port, m_ExtraBuffer.data() + done, piece, &complete);
     if (!complete) return 0;

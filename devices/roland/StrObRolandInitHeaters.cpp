@@ -1,4 +1,5 @@
 #include <kvxspooldata/devices/roland/StrObRolandInitHeaters.h>
+#include <kvxspooldata/devices/AbortableWait.h>
 
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
@@ -21,7 +22,6 @@ constexpr int kWritingFailed = 20874;
 constexpr int kUserAborted = 20875;
 constexpr int kWaitingForHeaters = 20876;
 
-bool Aborted(CAbortable* abort) { return abort != nullptr && abort->IsAborted(); }
 
 }  // namespace
 
@@ -57,13 +57,13 @@ int CStrObRolandInitHeaters::DoStatusSensorCommunication(IStatusSensor* sensor, 
       return stop(__LINE__, L"Writing to port failed.", kWritingFailed);
     }
   }
-  if (Aborted(abort)) return stop(__LINE__, L"User aborted waiting for heaters.", kUserAborted);
+  if (kvx::Aborted(abort)) return stop(__LINE__, L"User aborted waiting for heaters.", kUserAborted);
   if (m_vecHeaterCommand.empty()) return 1;
 
   port->SetStatusText(L"- " + kvx::LoadString(kWaitingForHeaters));
   while (!sensor->AreHeatersReady()) {
     kvx::Sleep(kPollMilliseconds);
-    if (Aborted(abort)) {
+    if (kvx::Aborted(abort)) {
       port->SetStatusText(L"");
       return stop(__LINE__, L"User aborted waiting for heaters.", kUserAborted);
     }
