@@ -5,6 +5,7 @@
 #ifdef KVX_TOOL_PATH
 
 #include "support/ToolProcess.h"
+#include "support/TranscriptJson.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -105,8 +106,8 @@ TEST_F(ToolGenericCutterTest, CreatedObjectsShowTheirFieldsAndBytesAndPrint) {
       RunTool({"print", job_, "--port", "sim:" + folder_.Path("printer.json"), "--transcript", transcript});
   ASSERT_EQ(printed.exitCode, 0) << printed.err;
   std::string written;
-  for (const json& entry : json::parse(kvxtest::ReadFile(transcript))) {
-    if (entry["call"] == "Write") written += entry["hex"].get<std::string>();
+  for (const json& entry : kvxtest::TranscriptEntries(json::parse(kvxtest::ReadFile(transcript)), "Write")) {
+    written += entry["hex"].get<std::string>();
   }
   EXPECT_EQ(written, all + "0a");
 }

@@ -45,12 +45,6 @@ inline std::string Int32(std::int32_t value) {
   return bytes;
 }
 
-inline std::string Double(double value) {
-  std::string bytes(sizeof value, '\0');
-  std::memcpy(bytes.data(), &value, sizeof value);
-  return bytes;
-}
-
 inline std::string Text(const std::string& utf8) { return Int32(static_cast<std::int32_t>(utf8.size())) + utf8; }
 
 // A double as stored: its eight bytes as the (little-endian) test host holds
