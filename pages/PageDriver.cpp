@@ -87,23 +87,6 @@ int ChooseEntry(const CStringW& value, int count, TextOf textOf) {
   return -1;
 }
 
-CStringW LabelOf(const std::vector<DialogControl>& controls, const DialogControl& control) {
-  if (control.labelledBy == 0) {
-    switch (control.kind) {
-      case ControlKind::Static:
-      case ControlKind::GroupBox:
-      case ControlKind::CheckBox:
-        return StripMnemonic(control.label);
-      default:
-        return CStringW();
-    }
-  }
-  for (const DialogControl& other : controls) {
-    if (other.id == control.labelledBy) return StripMnemonic(other.label);
-  }
-  return CStringW();
-}
-
 CStringW KindNameOf(const DialogControl& control) {
   if (control.kind == ControlKind::Edit) {
     switch (control.binding) {
@@ -193,7 +176,7 @@ PageInfo PageDriver::Describe(int index) const {
     row.kind = control.kind;
     row.binding = control.binding;
     row.kindName = KindNameOf(control);
-    row.label = LabelOf(page.Controls(), control);
+    row.label = ControlLabel(page.Controls(), control);
     row.value = ValueOf(control);
     row.enabled = control.IsEnabled();
     row.visible = control.IsVisible();
@@ -298,7 +281,7 @@ bool PageDriver::SetValue(const CStringW& labelOrId, const CStringW& value, CStr
         const bool isButton = std::any_of(control.buttons.begin(), control.buttons.end(),
                                           [&](const RadioButtonState& b) { return b.id == id; });
         if (control.id == id || isButton) candidates.push_back({p, control.id, control.kind});
-      } else if (Settable(control.kind) && Normalise(LabelOf(controls, control)) == wanted) {
+      } else if (Settable(control.kind) && Normalise(ControlLabel(controls, control)) == wanted) {
         candidates.push_back({p, control.id, control.kind});
       }
     }
@@ -309,6 +292,22 @@ bool PageDriver::SetValue(const CStringW& labelOrId, const CStringW& value, CStr
     std::vector<Candidate> chosen;
     for (const Candidate& c : candidates) {
       if ((c.kind == ControlKind::CheckBox) == toCheck) chosen.push_back(c);
+    }
+    if (!chosen.empty()) candidates = std::move(chosen);
+  }
+  if (candidates.size() > 1 && !byId) {
+    // A mode list and the field it enables: an item's text goes to the
+    // list, any other value to the field.
+    const auto isItem = [&](const Candidate& c) {
+      const DialogControl* combo = m_pages[static_cast<std::size_t>(c.page)]->FindControl(c.id);
+      return c.kind == ControlKind::ComboBox &&
+             std::any_of(combo->items.begin(), combo->items.end(),
+                         [&](const CStringW& item) { return Normalise(item) == Normalise(value); });
+    };
+    const bool toList = std::any_of(candidates.begin(), candidates.end(), isItem);
+    std::vector<Candidate> chosen;
+    for (const Candidate& c : candidates) {
+      if (toList ? isItem(c) : c.kind != ControlKind::ComboBox) chosen.push_back(c);
     }
     if (!chosen.empty()) candidates = std::move(chosen);
   }

@@ -19,7 +19,9 @@
 // Labels are compared without "&" mnemonics, blanks around them and a
 // trailing ":", ignoring case. Where a check box and the field it switches
 // share a label ("Ink Layers"), an on/off word sets the check box and any
-// other value the field. A hidden or disabled control cannot be changed, so
+// other value the field; where a mode list and the field it enables share a
+// label ("Dry Time"), an item's text sets the list and any other value the
+// field. A hidden or disabled control cannot be changed, so
 // the order of changes matters (switch a setting on before setting its
 // value).
 #pragma once
