@@ -31,15 +31,6 @@ bool ParseInt(const CStringW& text, long long* value) {
   return result.ec == std::errc() && result.ptr == end && *value >= INT_MIN && *value <= INT_MAX;
 }
 
-bool ParseDouble(const CStringW& text, double* value) {
-  std::string number = TrimmedAscii(text);
-  if (!number.empty() && number.front() == '+') number.erase(0, 1);
-  if (number.empty() || number.front() == '+') return false;
-  const char* end = number.data() + number.size();
-  auto result = std::from_chars(number.data(), end, *value, std::chars_format::general);
-  return result.ec == std::errc() && result.ptr == end && std::isfinite(*value);
-}
-
 CStringW FormatInt(int value) {
   CStringW text;
   text.Format(L"%d", value);
@@ -47,6 +38,15 @@ CStringW FormatInt(int value) {
 }
 
 }  // namespace
+
+bool kvx::ParseEditNumber(const CStringW& text, double* value) {
+  std::string number = TrimmedAscii(text);
+  if (!number.empty() && number.front() == '+') number.erase(0, 1);
+  if (number.empty() || number.front() == '+') return false;
+  const char* end = number.data() + number.size();
+  auto result = std::from_chars(number.data(), end, *value, std::chars_format::general);
+  return result.ec == std::errc() && result.ptr == end && std::isfinite(*value);
+}
 
 CDataExchange::CDataExchange(COVUIPropertyPage* page, Mode mode)
     : m_mode(mode), m_bSaveAndValidate(mode == Mode::Validate || mode == Mode::Save), m_pDlgWnd(page) {}
@@ -147,7 +147,7 @@ void DDX_Text(CDataExchange* pDX, int id, double& value) {
       break;
     case CDataExchange::Mode::Validate:
     case CDataExchange::Mode::Save:
-      if (!ParseDouble(edit.text, &parsed)) pDX->Fail(kvx::NumberExpectedMessage(pDX->m_pDlgWnd->GetLanguage()));
+      if (!kvx::ParseEditNumber(edit.text, &parsed)) pDX->Fail(kvx::NumberExpectedMessage(pDX->m_pDlgWnd->GetLanguage()));
       pDX->m_dLastDouble = parsed;
       if (pDX->m_mode == CDataExchange::Mode::Save) value = parsed;
       break;

@@ -14,6 +14,36 @@ bool DialogControl::IsVisible() const {
   return std::any_of(buttons.begin(), buttons.end(), [](const RadioButtonState& b) { return b.visible; });
 }
 
+CStringW ControlLabel(const std::vector<DialogControl>& controls, const DialogControl& control) {
+  if (control.labelledBy == 0) {
+    switch (control.kind) {
+      case ControlKind::Static:
+      case ControlKind::GroupBox:
+      case ControlKind::CheckBox:
+        return StripMnemonic(control.label);
+      default:
+        return CStringW();
+    }
+  }
+  for (const DialogControl& other : controls) {
+    if (other.id == control.labelledBy) return StripMnemonic(other.label);
+  }
+  return CStringW();
+}
+
+bool ChoiceText(const DialogControl& control, int index, CStringW* text) {
+  if (index < 0) return false;
+  const auto at = static_cast<std::size_t>(index);
+  if (control.kind == ControlKind::RadioGroup) {
+    if (at >= control.buttons.size()) return false;
+    *text = StripMnemonic(control.buttons[at].label);
+    return true;
+  }
+  if (at >= control.items.size()) return false;
+  *text = control.items[at];
+  return true;
+}
+
 std::vector<DialogControl> MakeControls(const DialogResource& resource) {
   std::vector<DialogControl> controls;
   controls.reserve(resource.controls.size());

@@ -1,6 +1,9 @@
 #include <kvxspooldata/pages/OVUIPropertyPage.h>
 
+#include <kvxspooldata/pages/PageMessages.h>
+
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -80,6 +83,7 @@ BOOL COVUIPropertyPage::UpdateData(BOOL bSaveAndValidate) {
   if (!bSaveAndValidate) {
     CDataExchange load(this, CDataExchange::Mode::Load);
     DoDataExchange(&load);
+    SyncSpinsToBuddy(0);
     return TRUE;
   }
   try {
@@ -137,6 +141,13 @@ const DialogControl* COVUIPropertyPage::FindControl(int id) const {
   return Locate(id, &button);
 }
 
+CStringW COVUIPropertyPage::ChoiceText(int id, int index) const {
+  const DialogControl* control = FindControl(id);
+  CStringW text;
+  if (control != nullptr && kvx::ChoiceText(*control, index, &text)) return text;
+  return ControlText(L"%d", index);
+}
+
 void COVUIPropertyPage::EnableControl(int id, BOOL enable) {
   int button = -1;
   DialogControl& control = LocateOrThrow(id, &button);
@@ -155,6 +166,28 @@ void COVUIPropertyPage::ShowControl(int id, BOOL show) {
   } else {
     control.visible = show != FALSE;
   }
+}
+
+void COVUIPropertyPage::EnableControls(std::initializer_list<int> ids, BOOL enable) {
+  for (int id : ids) EnableControl(id, enable);
+}
+
+void COVUIPropertyPage::ShowControls(std::initializer_list<int> ids, BOOL show) {
+  for (int id : ids) ShowControl(id, show);
+}
+
+int COVUIPropertyPage::GetSelection(int id) const {
+  int button = -1;
+  const DialogControl* control = Locate(id, &button);
+  if (control == nullptr || (control->kind != ControlKind::ComboBox && control->kind != ControlKind::RadioGroup)) {
+    throw std::logic_error("dialog " + std::to_string(m_nDialogId) + " has no list or radio group " +
+                           std::to_string(id));
+  }
+  return control->selection;
+}
+
+void COVUIPropertyPage::EnableWhenSelected(std::initializer_list<int> ids, int listId, int item, BOOL condition) {
+  EnableControls(ids, condition && GetSelection(listId) == item);
 }
 
 BOOL COVUIPropertyPage::IsDlgButtonChecked(int id) const {
@@ -178,6 +211,31 @@ void COVUIPropertyPage::SetSpinRange(int id, int lower, int upper) {
   spin.spinUpper = std::max(lower, upper);
 }
 
+void COVUIPropertyPage::SetSpinMapping(int id, double step, double offset) {
+  int button = -1;
+  DialogControl& spin = LocateOrThrow(id, &button);
+  if (spin.kind != ControlKind::Spin || step == 0) {
+    throw std::logic_error("control " + std::to_string(id) + " is not a spin or gets no step");
+  }
+  spin.spinStep = step;
+  spin.spinOffset = offset;
+}
+
+void COVUIPropertyPage::SyncSpinsToBuddy(int editId) {
+  for (DialogControl& spin : m_controls) {
+    if (spin.kind != ControlKind::Spin || (editId != 0 && spin.buddy != editId)) continue;
+    int button = -1;
+    const DialogControl* buddy = Locate(spin.buddy, &button);
+    if (buddy == nullptr) continue;
+    double value = 0;
+    if (!kvx::ParseEditNumber(buddy->text, &value)) continue;
+    const double position = std::floor((value - spin.spinOffset) / spin.spinStep + 1e-6);
+    if (!std::isfinite(position)) continue;
+    spin.spinPosition = static_cast<int>(std::clamp(position, static_cast<double>(spin.spinLower),
+                                                    static_cast<double>(spin.spinUpper)));
+  }
+}
+
 void COVUIPropertyPage::SetControlText(int id, const CStringW& text) {
   int button = -1;
   DialogControl& control = LocateOrThrow(id, &button);
@@ -193,7 +251,12 @@ void COVUIPropertyPage::SetControlText(int id, const CStringW& text) {
   }
 }
 
-CStringW COVUIPropertyPage::SpinText(int /*spinId*/, int position) const { return ControlText(L"%d", position); }
+CStringW COVUIPropertyPage::SpinText(int spinId, int position) const {
+  int button = -1;
+  const DialogControl* spin = Locate(spinId, &button);
+  if (spin == nullptr) return ControlText(L"%d", position);
+  return kvx::FormatEditNumber(spin->spinOffset + position * spin->spinStep);
+}
 
 void COVUIPropertyPage::SetComboItems(int id, const std::vector<CStringW>& items) {
   int button = -1;
@@ -201,6 +264,23 @@ void COVUIPropertyPage::SetComboItems(int id, const std::vector<CStringW>& items
   if (combo.kind != ControlKind::ComboBox) throw std::logic_error("control " + std::to_string(id) + " is not a combo box");
   combo.items = items;
   combo.selection = -1;
+}
+
+void COVUIPropertyPage::SetDlgItemText(int id, const CStringW& text) {
+  int button = -1;
+  DialogControl& control = LocateOrThrow(id, &button);
+  switch (control.kind) {
+    case ControlKind::Static:
+    case ControlKind::GroupBox:
+    case ControlKind::CheckBox:
+      control.label = text;
+      break;
+    case ControlKind::Edit:
+      control.text = text;
+      break;
+    default:
+      throw std::logic_error("control " + std::to_string(id) + " has no text");
+  }
 }
 
 void COVUIPropertyPage::CommitJournal(const kvx::ChangeJournal& lines, CStringW& journal) const {
@@ -278,6 +358,7 @@ bool COVUIPropertyPage::SetEditText(int id, const CStringW& text, CStringW* erro
   DialogControl* edit = nullptr;
   if (!AcceptsInput(id, ControlKind::Edit, &edit, error)) return false;
   edit->text = text;
+  SyncSpinsToBuddy(id);
   OnControlChanged(id);
   return true;
 }
@@ -292,6 +373,7 @@ bool COVUIPropertyPage::SetSpinPosition(int id, int position, CStringW* error) {
     SetError(error, ControlText(L"spin %d has no buddy", id));
     return false;
   }
+  spin->spinPosition = clamped;
   buddy->text = SpinText(id, clamped);
   OnControlChanged(buddy->id);
   return true;

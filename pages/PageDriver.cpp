@@ -1,6 +1,7 @@
 #include <kvxspooldata/pages/PageDriver.h>
 
 #include <kvxspooldata/pages/OVUIPropertyPage.h>
+#include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/spooldata/StrOb.h>
 
 #include <algorithm>
@@ -86,23 +87,6 @@ int ChooseEntry(const CStringW& value, int count, TextOf textOf) {
   return -1;
 }
 
-CStringW LabelOf(const std::vector<DialogControl>& controls, const DialogControl& control) {
-  if (control.labelledBy == 0) {
-    switch (control.kind) {
-      case ControlKind::Static:
-      case ControlKind::GroupBox:
-      case ControlKind::CheckBox:
-        return StripMnemonic(control.label);
-      default:
-        return CStringW();
-    }
-  }
-  for (const DialogControl& other : controls) {
-    if (other.id == control.labelledBy) return StripMnemonic(other.label);
-  }
-  return CStringW();
-}
-
 CStringW KindNameOf(const DialogControl& control) {
   if (control.kind == ControlKind::Edit) {
     switch (control.binding) {
@@ -147,7 +131,14 @@ bool Settable(ControlKind kind) {
 }  // namespace
 
 std::unique_ptr<PageDriver> PageDriver::Open(CStrOb& object, const CStringW& language, CStringW* error) {
+  return Open(object, language, L"in", error);
+}
+
+std::unique_ptr<PageDriver> PageDriver::Open(CStrOb& object, const CStringW& language, const CStringW& unit,
+                                             CStringW* error) {
   std::unique_ptr<PageDriver> driver(new PageDriver);
+  driver->m_strLanguage = language;
+  driver->m_strUnit = unit;
   const int count = object.GetNumPropertyPage();
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<COVUIPropertyPage> page(object.CreatePropertyPage(i));
@@ -158,13 +149,15 @@ std::unique_ptr<PageDriver> PageDriver::Open(CStrOb& object, const CStringW& lan
       return nullptr;
     }
     CStringW createError;
+    page->SetUserUnit(unit);
     if (!page->Create(language, &createError)) {
       CStringW text;
       text.Format(L"page %d of %S: %s", i, object.GetRuntimeClass()->m_lpszClassName, createError.GetString());
       SetError(error, text);
       return nullptr;
     }
-    driver->m_pages.push_back(std::move(page));
+    driver->m_pages.push_back(page.get());
+    driver->m_owned.push_back(std::move(page));
   }
   return driver;
 }
@@ -183,7 +176,7 @@ PageInfo PageDriver::Describe(int index) const {
     row.kind = control.kind;
     row.binding = control.binding;
     row.kindName = KindNameOf(control);
-    row.label = LabelOf(page.Controls(), control);
+    row.label = ControlLabel(page.Controls(), control);
     row.value = ValueOf(control);
     row.enabled = control.IsEnabled();
     row.visible = control.IsVisible();
@@ -288,7 +281,7 @@ bool PageDriver::SetValue(const CStringW& labelOrId, const CStringW& value, CStr
         const bool isButton = std::any_of(control.buttons.begin(), control.buttons.end(),
                                           [&](const RadioButtonState& b) { return b.id == id; });
         if (control.id == id || isButton) candidates.push_back({p, control.id, control.kind});
-      } else if (Settable(control.kind) && Normalise(LabelOf(controls, control)) == wanted) {
+      } else if (Settable(control.kind) && Normalise(ControlLabel(controls, control)) == wanted) {
         candidates.push_back({p, control.id, control.kind});
       }
     }
@@ -299,6 +292,22 @@ bool PageDriver::SetValue(const CStringW& labelOrId, const CStringW& value, CStr
     std::vector<Candidate> chosen;
     for (const Candidate& c : candidates) {
       if ((c.kind == ControlKind::CheckBox) == toCheck) chosen.push_back(c);
+    }
+    if (!chosen.empty()) candidates = std::move(chosen);
+  }
+  if (candidates.size() > 1 && !byId) {
+    // A mode list and the field it enables: an item's text goes to the
+    // list, any other value to the field.
+    const auto isItem = [&](const Candidate& c) {
+      const DialogControl* combo = m_pages[static_cast<std::size_t>(c.page)]->FindControl(c.id);
+      return c.kind == ControlKind::ComboBox &&
+             std::any_of(combo->items.begin(), combo->items.end(),
+                         [&](const CStringW& item) { return Normalise(item) == Normalise(value); });
+    };
+    const bool toList = std::any_of(candidates.begin(), candidates.end(), isItem);
+    std::vector<Candidate> chosen;
+    for (const Candidate& c : candidates) {
+      if (toList ? isItem(c) : c.kind != ControlKind::ComboBox) chosen.push_back(c);
     }
     if (!chosen.empty()) candidates = std::move(chosen);
   }
@@ -330,16 +339,49 @@ PressOkResult PageDriver::PressOK() {
       return result;
     }
   }
-  for (auto& page : m_pages) page->OnOK();
+  for (COVUIPropertyPage* page : m_pages) page->OnOK();
   m_bClosed = true;
+  m_bLastOkAccepted = true;
   result.accepted = true;
   return result;
 }
 
 void PageDriver::PressCancel() {
   if (m_bClosed) return;
-  for (auto& page : m_pages) page->OnCancel();
+  for (COVUIPropertyPage* page : m_pages) page->OnCancel();
   m_bClosed = true;
+}
+
+int PageDriver::RunModalDialog(COVUIDialog& dialog) {
+  ++m_nModalDialogsRun;
+  m_strModalError.Empty();
+  dialog.SetUserUnit(m_strUnit);
+  if (m_bInModal) {
+    m_strModalError = L"a modal dialog is running already";
+    return -1;
+  }
+  if (!dialog.Create(m_strLanguage, &m_strModalError)) return -1;
+
+  // The object's pages wait behind the dialog, and come back as they were
+  // however the session ends.
+  struct ModalScope {
+    PageDriver& driver;
+    std::vector<COVUIPropertyPage*> pages;
+    bool closed;
+    ~ModalScope() {
+      driver.m_pages = std::move(pages);
+      driver.m_bClosed = closed;
+      driver.m_bInModal = false;
+    }
+  } scope{*this, m_pages, m_bClosed};
+  m_pages = {&dialog};
+  m_bClosed = false;
+  m_bLastOkAccepted = false;
+  m_bInModal = true;
+
+  if (m_modalSession) m_modalSession(*this);
+  if (!m_bClosed) PressCancel();
+  return m_bLastOkAccepted ? IDOK : IDCANCEL;
 }
 
 }  // namespace kvx

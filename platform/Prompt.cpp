@@ -71,13 +71,17 @@ int TerminalPrompt::MessageBox(const CStringW& text, const CStringW& caption, UI
       return IDOK;
     }
     const bool yesNo = buttons == MB_YESNO;
-    std::fputs(yesNo ? "[yes/no] " : "[ok/cancel] ", out_);
+    const bool retryCancel = buttons == MB_RETRYCANCEL;
+    std::fputs(yesNo ? "[yes/no] " : retryCancel ? "[retry/cancel] " : "[ok/cancel] ", out_);
     std::fflush(out_);
     if (!ReadLine(in_, line)) return StoppingAnswer(buttons);
     const std::string word = Normalised(line);
     if (yesNo) {
       if (word == "y" || word == "yes") return IDYES;
       if (word == "n" || word == "no") return IDNO;
+    } else if (retryCancel) {
+      if (word == "r" || word == "retry") return IDRETRY;
+      if (word == "c" || word == "cancel") return IDCANCEL;
     } else {
       if (word == "o" || word == "ok" || word == "y" || word == "yes") return IDOK;
       if (word == "c" || word == "cancel" || word == "n" || word == "no") return IDCANCEL;

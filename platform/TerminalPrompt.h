@@ -16,7 +16,8 @@ class TerminalPrompt : public IPrompt {
   TerminalPrompt(std::FILE* in, std::FILE* out, std::function<bool()> interactive);
 
   // Interactive: prints the caption and text to out and reads the answer
-  // ("ok"/"cancel" or "yes"/"no", first letters suffice) from in, asking
+  // ("ok"/"cancel", "yes"/"no" or "retry"/"cancel", first letters suffice)
+  // from in, asking
   // again after an answer it does not know; end of input counts as the
   // stopping answer. Not interactive: prints nothing and answers IDOK for
   // MB_OK, IDNO for MB_YESNO and IDCANCEL otherwise.

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 
 namespace {
 
+using kvx::test::Double;
 using kvx::test::FakeAbort;
 using kvx::test::FakePort;
 using kvx::test::Int32;
@@ -27,12 +27,6 @@ using kvx::test::SaveToBytes;
 using kvx::test::ScopedHostFakes;
 using kvx::test::ScopedLogCapture;
 using kvx::test::Text;
-
-std::string Double(double value) {
-  std::string bytes(sizeof value, '\0');
-  std::memcpy(bytes.data(), &value, sizeof value);
-  return bytes;
-}
 
 CStrObAleph AlephWithCommands() {
   CStrObAleph aleph;

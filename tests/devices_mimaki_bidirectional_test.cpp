@@ -177,25 +177,18 @@ TEST(MimakiPortDialogueRecord, OlderVersionsKeepTheDefaultsOfLaterFields) {
 TEST(MimakiPortDialogueRecord, NewerVersionsAreRejected) {
   struct Case {
     std::unique_ptr<CStrOb> object;
-    const char* className;
     int storedVersion;
-    const wchar_t* message;
+    const wchar_t* function;
   };
   Case cases[] = {
-      {std::make_unique<CStrObMimakiJV300>(), "CStrObMimakiJV300", 5, L"CStrObMimakiJV300::Load#"},
-      {std::make_unique<CStrObMimakiTS300P>(), "CStrObMimakiTS300P", 5, L"CStrObMimakiTS300P::Load#"},
-      {std::make_unique<CStrObMimakiUJV100>(), "CStrObMimakiUJV100", 2, L"CStrObMimakiUJV100::Load#"},
-      {std::make_unique<CStrObMimakiLayers>(), "CStrObMimakiLayers", 2, L"CStrObMimakiLayers::Load#"},
+      {std::make_unique<CStrObMimakiJV300>(), 5, L"CStrObMimakiJV300::Load"},
+      {std::make_unique<CStrObMimakiTS300P>(), 5, L"CStrObMimakiTS300P::Load"},
+      {std::make_unique<CStrObMimakiUJV100>(), 2, L"CStrObMimakiUJV100::Load"},
+      {std::make_unique<CStrObMimakiLayers>(), 2, L"CStrObMimakiLayers::Load"},
   };
   for (Case& c : cases) {
     ScopedLogCapture log;
-    try {
-      LoadFromBytes(*c.object, Text(c.className) + Int32(c.storedVersion) + std::string(64, '\0'));
-      ADD_FAILURE() << c.className << " loaded a newer version";
-    } catch (const CStringW& message) {
-      EXPECT_NE(message.Find(c.message), -1) << c.className;
-      EXPECT_NE(message.Find(L"actual is " + CStringW(std::to_wstring(c.storedVersion).c_str())), -1);
-    }
+    EXPECT_EQ(kvx::test::NewerVersionProblem(*c.object, c.storedVersion, c.function), "");
   }
 }
 

@@ -8,7 +8,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -20,17 +19,12 @@
 
 namespace {
 
+using kvx::test::Double;
 using kvx::test::Int32;
 using kvx::test::LoadFromBytes;
 using kvx::test::RawBytes;
 using kvx::test::SaveToBytes;
 using kvx::test::Text;
-
-std::string Double(double value) {
-  std::string bytes(sizeof value, '\0');
-  std::memcpy(bytes.data(), &value, sizeof value);
-  return bytes;
-}
 
 // The commands of a prologue after "*TM1;" and before "*FF;".
 std::string Commands(const std::string& prologue) {

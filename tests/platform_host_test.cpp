@@ -102,6 +102,9 @@ TEST(PromptTest, TerminalPromptAsksOrGivesTheStoppingAnswer) {
       {"NO", true, "NO\n", kvx::MB_YESNO, kvx::IDNO, 1},
       {"yes/no end of input", true, "", kvx::MB_YESNO, kvx::IDNO, 1},
       {"OK only", true, "\n", kvx::MB_OK, kvx::IDOK, 0},
+      {"nobody: Retry/Cancel stops", false, "retry\n", kvx::MB_RETRYCANCEL, kvx::IDCANCEL, 0},
+      {"retry", true, "Retry\n", kvx::MB_RETRYCANCEL | kvx::MB_ICONEXCLAMATION, kvx::IDRETRY, 1},
+      {"ok is no answer to Retry/Cancel", true, "ok\nc\n", kvx::MB_RETRYCANCEL, kvx::IDCANCEL, 2},
   };
   for (const Case& c : cases) {
     const PromptRun run = RunTerminalPrompt(c.interactive, c.input, c.type);

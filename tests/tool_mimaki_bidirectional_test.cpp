@@ -5,6 +5,7 @@
 #ifdef KVX_TOOL_PATH
 
 #include "support/ToolProcess.h"
+#include "support/TranscriptJson.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,8 @@ namespace {
 using kvxtest::RunTool;
 using kvxtest::TempFolder;
 using kvxtest::ToolResult;
+using kvxtest::TranscriptCalls;
+using kvxtest::TranscriptEntries;
 using nlohmann::json;
 
 const char kJob[] = R"({"sections": [
@@ -55,20 +58,6 @@ class ToolMimakiBidirectionalTest : public ::testing::Test {
 
   TempFolder folder_;
 };
-
-std::vector<std::string> Calls(const json& transcript) {
-  std::vector<std::string> calls;
-  for (const json& entry : transcript) calls.push_back(entry["call"]);
-  return calls;
-}
-
-std::vector<json> Entries(const json& transcript, const std::string& call) {
-  std::vector<json> entries;
-  for (const json& entry : transcript) {
-    if (entry["call"] == call) entries.push_back(entry);
-  }
-  return entries;
-}
 
 TEST_F(ToolMimakiBidirectionalTest, ObjectsListEveryFieldByName) {
   ToolResult result = RunTool({"objects", Job(), "--json"});
@@ -119,24 +108,25 @@ TEST_F(ToolMimakiBidirectionalTest, PrintRunsEveryDialogue) {
       "IsPrinterReady", "Query", "GetNumCopies", "Write", "Result"};
   for (int i = 0; i < 20; ++i) expected.push_back("Sleep");  // UJV100: one second in 50 ms steps
   for (const char* call : {"GetNumCopies", "Write", "Result", "Write"}) expected.push_back(call);
-  EXPECT_EQ(Calls(transcript), expected);
+  EXPECT_EQ(TranscriptCalls(transcript), expected);
 
-  const std::vector<json> prompts = Entries(transcript, "MessageBox");
+  const std::vector<json> prompts = TranscriptEntries(transcript, "MessageBox");
   EXPECT_NE(prompts[0]["text"].get<std::string>().find("\"remote idle\""), std::string::npos);
   EXPECT_EQ(prompts[0]["type"].get<int>() & 0xF, 1);  // OK and Cancel
 
-  const std::vector<json> queries = Entries(transcript, "Query");
-  EXPECT_EQ(queries[0], (json{{"call", "Query"}, {"request_hex", "1b52"}, {"reply_length", 6}, {"hex", "000000000300"}}));
+  const std::vector<json> queries = TranscriptEntries(transcript, "Query");
+  EXPECT_EQ(queries[0],
+            (json{{"call", "Query"}, {"request_hex", "1b52"}, {"reply_length", 6}, {"hex", "000000000300"}}));
   EXPECT_EQ(queries[1]["request_hex"], "51");
-  EXPECT_EQ(Entries(transcript, "SetPortParameters")[0],
+  EXPECT_EQ(TranscriptEntries(transcript, "SetPortParameters")[0],
             (json{{"call", "SetPortParameters"}, {"text", "Layer"}, {"value", 2}}));
 
   std::vector<std::string> written;
-  for (const json& write : Entries(transcript, "Write")) written.push_back(write["hex"]);
+  for (const json& write : TranscriptEntries(transcript, "Write")) written.push_back(write["hex"]);
   EXPECT_EQ(written, (std::vector<std::string>{"5150" "0804020000",  // 258 x 2 copies
                                                "54532564", "0c", "5543" "08", "554a", "aa"}));
-  for (const json& entry : Entries(transcript, "Result")) EXPECT_EQ(entry["result"], 1) << entry;
-  EXPECT_EQ(Entries(transcript, "Sleep")[0]["ms"], 50);
+  for (const json& entry : TranscriptEntries(transcript, "Result")) EXPECT_EQ(entry["result"], 1) << entry;
+  EXPECT_EQ(TranscriptEntries(transcript, "Sleep")[0]["ms"], 50);
 }
 
 TEST_F(ToolMimakiBidirectionalTest, AnotherRowShiftStopsTheJob) {
@@ -146,8 +136,8 @@ TEST_F(ToolMimakiBidirectionalTest, AnotherRowShiftStopsTheJob) {
   EXPECT_NE(result.err.find("job stopped by CStrObMimakiJV300 in its status dialogue"), std::string::npos)
       << result.err;
   EXPECT_NE(result.err.find("row shift 4 differs from the value 3"), std::string::npos) << result.err;
-  EXPECT_EQ(Calls(transcript), (std::vector<std::string>{"MessageBox", "Result", "Query", "Result"}));
-  EXPECT_TRUE(Entries(transcript, "Write").empty());
+  EXPECT_EQ(TranscriptCalls(transcript), (std::vector<std::string>{"MessageBox", "Result", "Query", "Result"}));
+  EXPECT_TRUE(TranscriptEntries(transcript, "Write").empty());
 }
 
 TEST_F(ToolMimakiBidirectionalTest, CancelAtTheRemoteIdlePromptStopsTheJob) {
@@ -156,7 +146,7 @@ TEST_F(ToolMimakiBidirectionalTest, CancelAtTheRemoteIdlePromptStopsTheJob) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("job stopped by CStrObMimakiLayers in its status dialogue"), std::string::npos)
       << result.err;
-  EXPECT_EQ(Calls(transcript), (std::vector<std::string>{"IsPrinterReady", "MessageBox", "IsPrinterReady",
+  EXPECT_EQ(TranscriptCalls(transcript), (std::vector<std::string>{"IsPrinterReady", "MessageBox", "IsPrinterReady",
                                                          "MessageBox", "PausePort", "ReleasePort", "Result"}));
 }
 

@@ -15,6 +15,7 @@
 
 namespace {
 
+using kvxtest::ObjectRawHex;
 using kvxtest::RunTool;
 using kvxtest::TempFolder;
 using kvxtest::ToolResult;
@@ -29,16 +30,6 @@ constexpr const char* kJob = R"({
       {"class": "CStrObMutohValuejet", "fields": {"m_nModelCode": 10, "m_dDryTime": 2.5, "m_nInterlace": 2}}]},
     {"kind": 2, "data": {"hex": "1b2a"}}]})";
 
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char b : bytes) {
-    hex += digits[b >> 4];
-    hex += digits[b & 0xF];
-  }
-  return hex;
-}
-
 const std::string kMutoh01Bytes =
     "\x07Mutoh_PM*TM1;*CM7;*CB1;*SC2,0,0,0,0,0;*ST1800,0,1;*LY0,0,0,0,0,0;*PC1,0;*RM0,0,0,0;*DN1;*IP1,3;*PR0;*DT0;"
     "*OL8;*FW1,Banner\\033 3x1;*FF;";
@@ -51,19 +42,6 @@ class ToolMutohTest : public ::testing::Test {
     ToolResult created = RunTool({"create", job_, "--from", folder_.Path("job.json")});
     ASSERT_EQ(created.exitCode, 0) << created.err;
     kvxtest::WriteFile(folder_.Path("printer.json"), R"({"port": {"class": "OVUniversalPort"}})");
-  }
-
-  // The raw data of each object, in order.
-  std::vector<std::string> ObjectRawHex(const std::string& path) {
-    ToolResult raw = RunTool({"raw", path, "--json"});
-    EXPECT_EQ(raw.exitCode, 0) << raw.err;
-    std::vector<std::string> hex;
-    if (raw.exitCode != 0) return hex;
-    for (const json& section : json::parse(raw.out)) {
-      if (!section.contains("objects")) continue;
-      for (const json& object : section["objects"]) hex.push_back(object["raw_hex"]);
-    }
-    return hex;
   }
 
   // What the virtual printer took, from the transcript's Write entries.
@@ -97,8 +75,8 @@ TEST_F(ToolMutohTest, CreatedJobGivesTheProloguesInRawAndOnThePrinter) {
 
   const std::vector<std::string> raw = ObjectRawHex(job_);
   ASSERT_EQ(raw.size(), 2u);
-  EXPECT_EQ(raw[0], Hex(kMutoh01Bytes));
-  EXPECT_EQ(raw[1], Hex(kValuejetBytes));
+  EXPECT_EQ(raw[0], kvxtest::LowerHex(kMutoh01Bytes));
+  EXPECT_EQ(raw[1], kvxtest::LowerHex(kValuejetBytes));
   EXPECT_EQ(PrintedHex(job_), raw[0] + raw[1] + "1b2a");
 }
 
@@ -129,9 +107,9 @@ TEST_F(ToolMutohTest, SettingsEditEveryPageAndTheEditedJobPrintsTheChanges) {
 
   const std::vector<std::string> raw = ObjectRawHex(bothEdited);
   ASSERT_EQ(raw.size(), 2u);
-  EXPECT_EQ(raw[0], Hex("\x07Mutoh_PM*TM1;*MS140;*CM7;*CB1;*SC2,0,0,0,0,0;*ST1800,0,1;*LY0,0,0,0,0,0;*PC3,0;"
+  EXPECT_EQ(raw[0], kvxtest::LowerHex("\x07Mutoh_PM*TM1;*MS140;*CM7;*CB1;*SC2,0,0,0,0,0;*ST1800,0,1;*LY0,0,0,0,0,0;*PC3,0;"
                         "*RM0,0,0,0;*DN1;*IP1,3;*PR0;*DT0;*OL4;*FW1,Banner\\033 3x1;*FH41;*FF;"));
-  EXPECT_EQ(raw[1], Hex("\x07Mutoh_PM*ID280;*TM1;*PQ0;*IP,13;*PC0,22;*FH40;*PH0;*DH0;*FF;"));
+  EXPECT_EQ(raw[1], kvxtest::LowerHex("\x07Mutoh_PM*ID280;*TM1;*PQ0;*IP,13;*PC0,22;*FH40;*PH0;*DH0;*FF;"));
   EXPECT_EQ(PrintedHex(bothEdited), raw[0] + raw[1] + "1b2a");
 }
 

@@ -5,6 +5,7 @@
 #include "support/SpoolJobWriter.h"
 #include "support/TestPrinterServer.h"
 #include "support/ToolProcess.h"
+#include "support/TranscriptJson.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,18 +17,13 @@ namespace {
 using kvxtest::RunTool;
 using kvxtest::TempFolder;
 using kvxtest::ToolResult;
+using kvxtest::TranscriptCalls;
 using nlohmann::json;
 
 std::set<std::string> Keys(const json& object) {
   std::set<std::string> keys;
   for (const auto& item : object.items()) keys.insert(item.key());
   return keys;
-}
-
-std::vector<std::string> Calls(const json& transcript) {
-  std::vector<std::string> calls;
-  for (const json& entry : transcript) calls.push_back(entry["call"]);
-  return calls;
 }
 
 class ToolPrintTest : public ::testing::Test {
@@ -81,17 +77,19 @@ TEST_F(ToolPrintTest, SimRecordsEveryCallInOrder) {
   EXPECT_EQ(result.err, "");  // quiet in scripts
 
   json transcript = json::parse(kvxtest::ReadFile(transcriptPath));
-  EXPECT_EQ(Calls(transcript),
+  EXPECT_EQ(TranscriptCalls(transcript),
             (std::vector<std::string>{"IsPrinterReady", "PausePort", "ReleasePort", "Sleep", "IsPrinterReady", "Sleep",
                                       "IsPrinterReady", "ReacquirePort", "ResumePort", "Result", "PausePort",
                                       "ReleasePort", "MessageBox", "ReacquirePort", "ResumePort", "Result", "Write",
                                       "Write", "Write"}));
   EXPECT_EQ(transcript[3], (json{{"call", "Sleep"}, {"ms", 500}}));
+  // The default sensor is a unified-library one: its job-checked flag too.
   EXPECT_EQ(transcript[9], (json{{"call", "Result"},
                                  {"class", "CStrObWait"},
                                  {"dialogue", "status"},
                                  {"result", 1},
-                                 {"abort_reason", ""}}));
+                                 {"abort_reason", ""},
+                                 {"job_checked", false}}));
   EXPECT_EQ(transcript[12]["text"], "Load media");
   EXPECT_EQ(transcript[12]["result"], 1);
   EXPECT_EQ(transcript[15]["dialogue"], "port");
@@ -102,7 +100,7 @@ TEST_F(ToolPrintTest, SimRecordsEveryCallInOrder) {
     if (entry["call"] == "Write") {
       EXPECT_EQ(Keys(entry), (std::set<std::string>{"call", "hex", "result"}));
     }
-    if (entry["call"] == "Result") {
+    if (entry["call"] == "Result" && entry["dialogue"] == "port") {
       EXPECT_EQ(Keys(entry), (std::set<std::string>{"call", "class", "dialogue", "result", "abort_reason"}));
     }
   }
@@ -151,7 +149,8 @@ TEST_F(ToolPrintTest, SimZeroResultStopsTheJob) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("job stopped by CStrObWait in its port dialogue"), std::string::npos) << result.err;
   json transcript = json::parse(kvxtest::ReadFile(transcriptPath));
-  EXPECT_EQ(Calls(transcript), (std::vector<std::string>{"PausePort", "ReleasePort", "ReacquirePort", "Result"}));
+  EXPECT_EQ(TranscriptCalls(transcript),
+            (std::vector<std::string>{"PausePort", "ReleasePort", "ReacquirePort", "Result"}));
   EXPECT_EQ(transcript.back()["result"], 0);
 }
 
@@ -207,7 +206,7 @@ TEST_F(ToolPrintTest, SimScriptedAbortShowsEachControlObjectsAbortedPath) {
         job, std::string(R"({"abort_at_ms": 0, "prompts": ["ok"], "sensor": )") + c.sensor + "}", &transcript);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("abort at 0 ms (abort_at_ms)"), std::string::npos) << result.err;
-    EXPECT_EQ(Calls(transcript), c.calls);
+    EXPECT_EQ(TranscriptCalls(transcript), c.calls);
     ASSERT_FALSE(transcript.empty());
     EXPECT_EQ(transcript[0], (json{{"call", "Abort"}, {"ms", 0}}));
     if (c.result >= 0) {
@@ -225,7 +224,7 @@ TEST_F(ToolPrintTest, SimScriptedAbortComesAtItsVirtualTime) {
   ToolResult result = PrintToSim(job, R"({"sensor": {"IsPrinterReady": 0}, "abort_at_ms": 1200})", &transcript);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("print aborted"), std::string::npos) << result.err;
-  EXPECT_EQ(Calls(transcript),
+  EXPECT_EQ(TranscriptCalls(transcript),
             (std::vector<std::string>{"IsPrinterReady", "PausePort", "ReleasePort", "Sleep", "IsPrinterReady", "Sleep",
                                       "IsPrinterReady", "Sleep", "Abort", "ReacquirePort", "ResumePort", "Result"}));
   EXPECT_EQ(transcript[8], (json{{"call", "Abort"}, {"ms", 1200}}));

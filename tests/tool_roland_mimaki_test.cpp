@@ -137,11 +137,13 @@ TEST_F(ToolRolandMimakiTest, EditedJobPrintsTheHeaterDialogueThePjlAndTheRuns) {
       json{{"call", "Sleep"}, {"ms", 50}},
       json{{"call", "AreHeatersReady"}, {"result", 1}},
       json{{"call", "SetStatusText"}, {"text", ""}},
+      // The default sensor is a unified-library one: its job-checked flag too.
       json{{"call", "Result"},
            {"class", "CStrObRolandInitHeaters"},
            {"dialogue", "status"},
            {"result", 1},
-           {"abort_reason", ""}},
+           {"abort_reason", ""},
+           {"job_checked", false}},
       json{{"call", "Write"}, {"hex", Hex(pjl)}, {"result", 1}},
       // JV3: row 4 allows no bit at medium without m_bVariableDot; MK with the pre-heater at 40.
       json{{"call", "Write"}, {"hex", "1b404d44d002d0024d500400ffffffffffffff4d43004d450000004d4b0028000000"},

@@ -17,6 +17,7 @@
 
 namespace {
 
+using kvxtest::ObjectRawHex;
 using kvxtest::RunTool;
 using kvxtest::SettingsControl;
 using kvxtest::TempFolder;
@@ -57,16 +58,6 @@ class ToolSettingsTest : public ::testing::Test {
     ToolResult result = RunTool(args);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     return result.exitCode == 0 ? json::parse(result.out) : json();
-  }
-
-  // The raw data of every object, in order, from "raw --json".
-  std::vector<std::string> ObjectRawHex(const std::string& path) {
-    std::vector<std::string> raw;
-    for (const json& section : RunJson({"raw", path, "--json"})) {
-      if (!section.contains("objects")) continue;
-      for (const json& object : section["objects"]) raw.push_back(object["raw_hex"]);
-    }
-    return raw;
   }
 
   TempFolder folder_;

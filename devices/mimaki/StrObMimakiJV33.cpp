@@ -2,12 +2,9 @@
 
 #include <kvxspooldata/devices/PageFactoryRegistry.h>
 #include <kvxspooldata/services/CommandText.h>
-#include <kvxspooldata/services/LogReporter.h>
 
 #include "devices/mimaki/MimakiPassTables.h"
 #include "devices/mimaki/MimakiQCommands.h"
-
-#include <array>
 
 IMPLEMENT_SERIAL(CStrObMimakiJV33, CStrObString, 1)
 
@@ -15,12 +12,7 @@ namespace {
 
 using namespace kvx::mimaki;
 
-const wchar_t kSourceFile[] = L"StrObMimakiJV33";
 const wchar_t kGenRawData[] = L"CStrObMimakiJV33::GenRawData";
-
-// The "QP" dot-size byte for m_nDotSize 0 (variable), 1, 2, 3 (small,
-// medium, large).
-constexpr std::array<unsigned, 4> kDotSizeBytes = {0x01, 0x10, 0x11, 0x12};
 
 // The pass count for the object's ink count, row and quality, or -1 when the
 // combination lies outside the pass tables.
@@ -93,65 +85,24 @@ void CStrObMimakiJV33::GenRawData() {
   RawData().Empty();
   CStringA text;
 
-  unsigned passByte = kPrinterValue;
-  const int passes = LookUpPassCount(m_nInkCount, m_nModeRow, m_nQuality);
-  if (passes >= 0) {
-    passByte = Byte(passes);
-  } else {
-    KvxLog(DebugLevels::Warning, kSourceFile, __LINE__,
-           L"!!!%s: ink count %d, print mode row %d and quality %d lie outside the pass tables; the printer keeps its "
-           L"pass count",
-           kGenRawData, m_nInkCount, m_nModeRow, m_nQuality);
-  }
+  const unsigned passByte = PassTableByte(LookUpPassCount(m_nInkCount, m_nModeRow, m_nQuality), m_nInkCount, m_nModeRow,
+                                          m_nQuality, kGenRawData);
 
-  unsigned dotSizeByte = kPrinterValue;
-  if (m_nDotSize >= 0 && m_nDotSize < static_cast<int>(kDotSizeBytes.size())) {
-    dotSizeByte = kDotSizeBytes[static_cast<std::size_t>(m_nDotSize)];
-  } else {
-    KvxLog(DebugLevels::Warning, kSourceFile, __LINE__, L"!!!%s: dot size %d is unknown; the printer keeps its dot size",
-           kGenRawData, m_nDotSize);
-  }
-
-  AppendHeaterCommand(text, {.useHeaterGlobal = m_bUseHeaterGlobal,
-                             .usePreHeater = m_bUsePreHeater,
-                             .preHeaterTemp = m_nPreHeaterTemp,
-                             .usePrintHeater = m_bUsePrintHeater,
-                             .printHeaterTemp = m_nPrintHeaterTemp,
-                             .useAfterHeater = m_bUseAfterHeater,
-                             .afterHeaterTemp = m_nAfterHeaterTemp,
-                             .useStandByTime = m_bUseStandByTime,
-                             .standByTime = m_nStandByTime,
-                             .useOffTime = m_bUseOFFTime,
-                             .offTime = m_nOFFTime});
-
-  text += "Q@\\000";
-
-  text.AppendFormat("QP\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o", 11u, dotSizeByte,
-                    LowByte(m_nResolution1), HighByte(m_nResolution1), LowByte(m_nResolution2),
-                    HighByte(m_nResolution2), passByte, Byte(m_nPassFlag), Byte(m_nDirection),
-                    m_bSendOverprint ? Byte(m_nOverprint) : kPrinterValue, kPrinterValue, Byte(m_nWaveIndex));
-
-  AppendFeedCorrectionCommand(text, m_bSendFeedCorrection, m_nFeedCorrection);
-
-  text.AppendFormat("QC\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o\\%03o", 11u, kPrinterValue,
-                    m_bCut ? 1u : 0u, m_bSendDryTimeScan ? Byte(m_nDryTimeScan) : kPrinterValue,
-                    m_bSendDryTimeEnd ? LowByte(m_nDryTimeEnd) : kPrinterValue,
-                    m_bSendDryTimeEnd ? HighByte(m_nDryTimeEnd) : kPrinterValue, Byte(m_nQcByte),
-                    m_bUseAbsorbationFan ? Byte(m_nAbsorbationFanLevel) : kPrinterValue, kPrinterValue, 0u,
-                    kPrinterValue, 0u);
-
-  // The user's own command text goes in unchanged (as the platform's narrow
-  // text, UTF-8); its escapes become bytes together with the rest below. It
-  // is appended, never used as a format.
-  text += CStringA(m_strUserCommands);
-
-  text.AppendFormat("QH\\001\\%03o", kPrinterValue);
-  text.AppendFormat("PB\\001\\%03o", m_nPassFlag ? 1u : 0u);
-  text += "PO\\003\\000\\000\\000";
-  text.AppendFormat("PP\\003\\%03o\\%03o\\%03o", kPrinterValue, kPrinterValue, kPrinterValue);
-  if (m_nWhiteInk == 1 && m_bUseWhiteInk) {
-    text.AppendFormat("PL\\%03o\\%03o\\%03o\\%03o\\%03o", 4u, 1u, Byte(m_nLayerMode), Byte(m_nPrintOrder), 0u);
-  }
+  AppendSettingsCommands(text, *this,
+                         {.dotSize = DotSizeByte(m_nDotSize, kGenRawData),
+                          .resolution1 = m_nResolution1,
+                          .resolution2 = m_nResolution2,
+                          .passes = passByte,
+                          .flag = Byte(m_nPassFlag),
+                          .direction = Byte(m_nDirection),
+                          .overprint = OverprintByte(m_bSendOverprint, m_nOverprint),
+                          .last = Byte(m_nWaveIndex)},
+                         DryingCommandOf(*this, Byte(m_nQcByte)));
+  AppendUserCommands(text, m_strUserCommands);
+  AppendHeadAndPassFlag(text, m_nPassFlag ? 1u : 0u);
+  AppendPrintOriginCommand(text);
+  AppendCommand(text, "PP", {kPrinterValue, kPrinterValue, kPrinterValue});
+  AppendWhiteInkCommand(text, m_nWhiteInk, m_bUseWhiteInk, m_nLayerMode, m_nPrintOrder);
 
   RawData() = preProcess(text);
 }

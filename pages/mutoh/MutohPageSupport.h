@@ -1,16 +1,11 @@
-// What the Mutoh settings pages share: the text of a chosen item for the
-// journal, which controls are switches, and keeping a stored choice that the
-// page cannot show.
+// What the Mutoh settings pages share: which controls are switches, and
+// keeping a stored choice that the page cannot show.
 #pragma once
 
 #include <kvxspooldata/pages/OVUIPropertyPage.h>
 #include <kvxspooldata/platform/CString.h>
 
 namespace kvx::mutoh {
-
-// The text of item index of a combo box, or of button index of a radio
-// group, as the page shows it; the number itself when there is no such item.
-CStringW ChoiceText(const COVUIPropertyPage& page, int id, int index);
 
 // True when id is a check box of the page (the Mutoh pages re-apply their
 // enabling after any switch).

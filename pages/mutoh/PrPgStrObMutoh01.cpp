@@ -5,7 +5,6 @@
 
 #include "pages/mutoh/MutohPageSupport.h"
 
-using kvx::mutoh::ChoiceText;
 using kvx::mutoh::ChosenOr;
 
 CPrPgStrObMutoh01::CPrPgStrObMutoh01(CStrObMutoh01* object)
@@ -81,7 +80,7 @@ void CPrPgStrObMutoh01::OnOK() {
     line.Format(L"Passes %d\n", CStrObMutoh01::PassCount(m_nPasses));
     journal.Append(line);
   }
-  journal.Choice(L"DotSize %s\n", m_nDotSize != object.m_nDotSize, ChoiceText(*this, IDC_DOTSIZE_LARGE, m_nDotSize));
+  journal.Choice(L"DotSize %s\n", m_nDotSize != object.m_nDotSize, ChoiceText(IDC_DOTSIZE_LARGE, m_nDotSize));
   journal.Choice(L"Print Direction %s\n", (m_bBidirectional != 0) != (object.m_bBidirectional != 0),
                  m_bBidirectional ? L"Bidirectional" : L"Unidirectional");
   journal.Flag(L"Cut %s\n", object.m_bCutMedia, m_bCutMedia);
@@ -89,10 +88,10 @@ void CPrPgStrObMutoh01::OnOK() {
   journal.Real(L"Drytime Layer %.2f\n", object.m_dDryTimePerLayer, m_dDryTimePerLayer);
   journal.Number(L"Layer %d\n", object.m_nLayers, m_nLayers);
   journal.Choice(L"Head Movement %s\n", m_nHeadMovementWidth != object.m_nHeadMovementWidth,
-                 ChoiceText(*this, IDC_HEAD_MOVEMENT_WIDTH, m_nHeadMovementWidth));
-  journal.Choice(L"Headset %s\n", m_nHeadSet != object.m_nHeadSet, ChoiceText(*this, IDC_HEADSET, m_nHeadSet));
+                 ChoiceText(IDC_HEAD_MOVEMENT_WIDTH, m_nHeadMovementWidth));
+  journal.Choice(L"Headset %s\n", m_nHeadSet != object.m_nHeadSet, ChoiceText(IDC_HEADSET, m_nHeadSet));
   journal.Choice(L"Weaving mode %s\n", m_nWeavingMode != object.m_nWeavingMode,
-                 ChoiceText(*this, IDC_WEAVING_MODE, m_nWeavingMode));
+                 ChoiceText(IDC_WEAVING_MODE, m_nWeavingMode));
   journal.Flag(L"Use MoveHead %s\n", object.m_bHeadMovement, m_bHeadMovement);
   journal.Flag(L"Use Weaving %s\n", object.m_bWeaving, m_bWeaving);
   CommitJournal(journal, object.m_strJournal);

@@ -8,7 +8,6 @@
 #include <climits>
 #include <initializer_list>
 
-using kvx::mutoh::ChoiceText;
 using kvx::mutoh::ChosenOr;
 
 namespace {
@@ -116,7 +115,7 @@ void CPrPgStrObMutohMedia::OnOK() {
   headHeight.Format(L"%d", m_nHeadHeight);
   journal.Choice(L"Head Height %s\n", m_nHeadHeight != object.m_nHeadHeight, headHeight);
   journal.Number(L"Thickness %d\n", object.m_nThickness, m_nThickness);
-  journal.Choice(L"Stiffness %s\n", m_nStiffness != object.m_nStiffness, ChoiceText(*this, IDC_STIFFNESS, m_nStiffness));
+  journal.Choice(L"Stiffness %s\n", m_nStiffness != object.m_nStiffness, ChoiceText(IDC_STIFFNESS, m_nStiffness));
   journal.Real(L"Feeding %f\n", object.m_dFeeding, m_dFeeding);
   for (int i = 0; i < kHeaterCount; ++i) journal.Flag(kHeaters[i].useLine, object.*kHeaters[i].use, m_bUseHeater[i]);
   for (int i = 0; i < kHeaterCount; ++i) {

@@ -11,7 +11,6 @@
 #include <limits>
 #include <vector>
 
-using kvx::mutoh::ChoiceText;
 using kvx::mutoh::ChosenOr;
 
 namespace {
@@ -119,7 +118,7 @@ void CPrPgStrObMutohValuejet::OnOK() {
   journal.Number(L"UseHeater3 temp= %d\n", object.m_nHeater3Temp, m_nHeater3Temp);
   journal.Number(L"AirHeater temp= %d\n", object.m_nAirHeaterTemp, m_nAirHeaterTemp);
   journal.Flag(L"Send Heater Values =%s\n", object.m_bSendHeaterValues, m_bSendHeaterValues);
-  journal.Choice(L"Weave %s\n", m_nInterlace != object.m_nInterlace, ChoiceText(*this, IDC_WEAVE, m_nInterlace));
+  journal.Choice(L"Weave %s\n", m_nInterlace != object.m_nInterlace, ChoiceText(IDC_WEAVE, m_nInterlace));
   journal.Choice(L"Head Movement%s\n", m_nHeadMovement != object.m_nHeadMovement, ToString(m_nHeadMovement));
   journal.Flag(L"Use Weave%s\n", object.m_bUseMoveHead, m_bUseMoveHead);
   // The dry time is shown as the number it is (2.5, not 2).

@@ -1,5 +1,8 @@
 #include "support/ToolProcess.h"
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -197,6 +200,28 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string LowerHex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char b : bytes) {
+    hex += digits[b >> 4];
+    hex += digits[b & 0xF];
+  }
+  return hex;
+}
+
+std::vector<std::string> ObjectRawHex(const std::string& job) {
+  ToolResult raw = RunTool({"raw", job, "--json"});
+  EXPECT_EQ(raw.exitCode, 0) << raw.err;
+  std::vector<std::string> hex;
+  if (raw.exitCode != 0) return hex;
+  for (const nlohmann::json& section : nlohmann::json::parse(raw.out)) {
+    if (!section.contains("objects")) continue;
+    for (const nlohmann::json& object : section["objects"]) hex.push_back(object["raw_hex"]);
+  }
+  return hex;
 }
 
 }  // namespace kvxtest

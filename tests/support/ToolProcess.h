@@ -73,4 +73,11 @@ class TempFolder {
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
+// Bytes as lowercase hexadecimal without separators, as the tool's JSON
+// shows them.
+std::string LowerHex(const std::string& bytes);
+// The raw data of every object of a job, in order, from "kvxspool raw
+// --json"; a failing run fails the test and gives none.
+std::vector<std::string> ObjectRawHex(const std::string& job);
+
 }  // namespace kvxtest

@@ -112,11 +112,12 @@ void OutputStage::RunDialogue(CStrOb& object, const std::string& className, Dial
             " dialogue: " + DescribeCurrentException());
   }
   if (transcript_) {
-    transcript_->Add(Json{{"call", "Result"},
-                          {"class", className},
-                          {"dialogue", name},
-                          {"result", result},
-                          {"abort_reason", reason}});
+    Json entry{
+        {"call", "Result"}, {"class", className}, {"dialogue", name}, {"result", result}, {"abort_reason", reason}};
+    // A unified-library sensor tells whether the job passed its checks.
+    auto* unilib = dynamic_cast<CStatusSensorImpUnilibBase*>(port_.Sensor());
+    if (dialogue == Dialogue::Status && unilib) entry["job_checked"] = unilib->m_bJobChecked;
+    transcript_->Add(std::move(entry));
   }
   if (result != 0) return;
   if (reason.empty()) reason = abort_.IsAborted() ? "aborted: " + abort_.Reason() : "no reason given";

@@ -57,6 +57,10 @@ class IgnoredSignal {
   struct sigaction previous_{};
 };
 
+// The virtual time a user takes to answer a prompt of the virtual printer:
+// a dialogue that asks again and again still reaches the time limit.
+constexpr std::uint64_t kPromptAnswerMilliseconds = 1000;
+
 std::optional<PromptAnswer> ParseAnswer(const std::string& answer) {
   if (answer.empty()) return std::nullopt;
   return answer == "ok" ? PromptAnswer::Ok : PromptAnswer::Cancel;
@@ -97,10 +101,12 @@ int RunPrint(const PrintOptions& options) {
   port->SetListeners([&progress](const std::string& text) { progress.SetStatus(text); },
                      [note](const std::string& text) { note("kvxspool: " + text); });
 
-  // The virtual printer's waits pass in virtual time, each one recorded;
-  // past its time limit the job is aborted, as an operator would. A config
-  // may also abort the job at a given virtual time (0: before the first
-  // call).
+  auto toolPrompt = std::make_shared<ToolPrompt>(ParseAnswer(options.answer), sim ? &sim->Prompts() : nullptr,
+                                                 sim ? &sim->Record() : nullptr, note);
+  // The virtual printer's waits pass in virtual time, each one recorded,
+  // and so does the time a user takes to answer a prompt; past its time
+  // limit the job is aborted, as an operator would. A config may also abort
+  // the job at a given virtual time (0: before the first call).
   if (sim) {
     std::uint64_t limit = sim->TimeLimitMilliseconds();
     VirtualClock* virtualClock = sim->Clock().get();
@@ -113,16 +119,21 @@ int RunPrint(const PrintOptions& options) {
       scriptedAbort->reset();
     };
     abortWhenDue();
-    virtualClock->SetSleepListener([virtualClock, transcript, limit, abortWhenDue, &abort](DWORD milliseconds) {
-      transcript->Add(Json{{"call", "Sleep"}, {"ms", milliseconds}});
+    auto timePassed = [virtualClock, limit, abortWhenDue, &abort] {
       abortWhenDue();
       if (virtualClock->NowMillisecondsConst() > limit) {
         abort.Abort("the virtual printer's time limit of " + std::to_string(limit) + " ms was reached");
       }
+    };
+    virtualClock->SetSleepListener([transcript, timePassed](DWORD milliseconds) {
+      transcript->Add(Json{{"call", "Sleep"}, {"ms", milliseconds}});
+      timePassed();
+    });
+    toolPrompt->SetAfterAnswer([virtualClock, timePassed] {
+      virtualClock->Advance(kPromptAnswerMilliseconds);
+      timePassed();
     });
   }
-  auto toolPrompt = std::make_shared<ToolPrompt>(ParseAnswer(options.answer), sim ? &sim->Prompts() : nullptr,
-                                                 sim ? &sim->Record() : nullptr, note);
   ScopedPrompt prompt(toolPrompt);
   toolPrompt->SetFallback(prompt.Previous());
 

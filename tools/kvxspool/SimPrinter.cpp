@@ -29,8 +29,8 @@ SimPrinter::SimPrinter(const std::string& configPath) {
   port_ = std::make_unique<SimPort>(configPath, config.contains("port") ? config["port"] : Json(),
                                     configPath + ": port", transcript_, clock_.get());
   if (config.contains("sensor")) {
-    sensor_ = std::make_unique<SimStatusSensor>(config["sensor"], configPath + ": sensor", transcript_, clock_.get());
-    port_->SetSensor(sensor_.get());
+    sensor_ = SimStatusSensor::Make(config["sensor"], configPath + ": sensor", transcript_, clock_.get());
+    port_->SetSensor(sensor_->Interface());
   }
   if (config.contains("prompts")) {
     prompts_ = SimScript(config["prompts"], configPath + ": prompts", CheckPromptAnswer, clock_.get());

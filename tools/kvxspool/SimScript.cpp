@@ -3,6 +3,8 @@
 #include "Command.h"
 #include "Hex.h"
 
+#include <climits>
+
 namespace kvxspool {
 
 SimScript::SimScript(const Json& script, const std::string& where, const Check& check, const VirtualClock* clock)
@@ -56,7 +58,12 @@ Json SimScript::Next(const Json& fallback) {
 }
 
 std::string CheckInteger(const Json& value) {
-  return value.is_number_integer() ? std::string() : "expected an integer";
+  // Every integer answer is handed on as an int.
+  if (!value.is_number_integer()) return "expected an integer";
+  const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT_MAX
+                                               : value.get<std::int64_t>() >= INT_MIN &&
+                                                     value.get<std::int64_t>() <= INT_MAX;
+  return fits ? std::string() : "expected an integer from -2147483648 to 2147483647";
 }
 
 std::string CheckNumber(const Json& value) { return value.is_number() ? std::string() : "expected a number"; }

@@ -1,7 +1,8 @@
 // The virtual printer's status sensor: every call answered from the
-// config's "sensor" scripts (by call name) and recorded in the transcript.
-// It is the status monitor's HP sensor class, so that the objects that rely
-// on those members find them too.
+// config's "sensor" scripts (by call name) and recorded in the transcript
+// with its arguments and answer. It is of the status-monitor class that the
+// config's "sensor.class" names, so that the objects that look for a class
+// find it, or not, as they would on a real printer.
 #pragma once
 
 #include "SimScript.h"
@@ -9,55 +10,23 @@
 
 #include <kvxspooldata/host/HostInterfaces.h>
 
-#include <map>
+#include <memory>
 #include <string>
 
 namespace kvxspool {
 
-class SimStatusSensor : public CStatusSensorImpHPJaguar {
+class SimStatusSensor {
  public:
-  // sensor: the config's "sensor" object. Throws ToolError (bad usage).
-  SimStatusSensor(const Json& sensor, const std::string& where, Transcript& transcript, const VirtualClock* clock);
+  // sensor: the config's "sensor" object. Throws ToolError (bad usage)
+  // naming where and the fault, also for the answers of a call that the
+  // chosen class does not have.
+  static std::unique_ptr<SimStatusSensor> Make(const Json& sensor, const std::string& where, Transcript& transcript,
+                                               const VirtualClock* clock);
+
   virtual ~SimStatusSensor() = default;
 
-  double GetRemainingMediaLength() override;
-  CStringW GetLoadedMediaId() override;
-  CStringW GetLoadedTransferPaperType() override;
-  CStringW GetLoadedTransferPaperId() override;
-  CStringW GetLoadedTransferPaperName() override;
-  int IsPrinterReady() override;
-  int GetJobState() override;
-  int GetPrinterState() override;
-  int AreHeatersReady() override;
-  int IsMediaNearEnd() override;
-  void SetJobParameter(const CStringW& name, const CStringW& value) override;
-  int IsInkCollectorPresent() override;
-  int CheckInkForJob(const CStringW& inkUsage, CStringW& missingChannels) override;
-  void SetJobInfo(const CStringW& info) override;
-
-  void DoPrepareForPrint() override;
-  int GetInkSystemInfo(CStringW& system, CStringW& info) override;
-  CStringW GetMediaName() override;
-  void SetAdvanceFactor(CStringW value) override;
-  void SetCureTemp(CStringW value) override;
-  void SetDryTemp(CStringW value) override;
-  void SetPaperModeId(CStringW value) override;
-  void SetVacuum(CStringW value) override;
-
-  int CheckMediaAndPrintModeExist(CStringW media, CStringW printMode, int& mediaExists, int& printModeExists,
-                                  int& reserved) override;
-  int GetMediaSourceTable(std::list<CDrawersStatusParser::INPUT_DEVICE>& table) override;
-  void SetCurrentJobUUID(CStringW uuid) override;
-  void SetMediaSourceCurrentJob(const CStringW& source) override;
-
- private:
-  Json Answer(const char* call);
-  int IntegerCall(const char* call);
-  CStringW StringCall(const char* call);
-  void Setter(const char* call, const CStringW& value);
-
-  Transcript& transcript_;
-  std::map<std::string, SimScript> scripts_;
+  // The sensor as the stream objects get it.
+  virtual IStatusSensor* Interface() = 0;
 };
 
 }  // namespace kvxspool

@@ -11,9 +11,18 @@ namespace {
 constexpr UINT kButtonMask = 0x0F;
 
 int ButtonAnswer(PromptAnswer answer, UINT buttons) {
-  if (buttons == kvx::MB_YESNO) return answer == PromptAnswer::Ok ? kvx::IDYES : kvx::IDNO;
-  if (buttons == kvx::MB_OK) return kvx::IDOK;  // the only button there is
-  return answer == PromptAnswer::Ok ? kvx::IDOK : kvx::IDCANCEL;
+  switch (buttons) {
+    case kvx::MB_OK: return kvx::IDOK;  // the only button there is
+    case kvx::MB_YESNO: return answer == PromptAnswer::Ok ? kvx::IDYES : kvx::IDNO;
+    case kvx::MB_RETRYCANCEL: return answer == PromptAnswer::Retry ? kvx::IDRETRY : kvx::IDCANCEL;
+    default: return answer == PromptAnswer::Ok ? kvx::IDOK : kvx::IDCANCEL;
+  }
+}
+
+PromptAnswer WordAnswer(const std::string& word) {
+  if (word == "ok" || word == "yes") return PromptAnswer::Ok;
+  if (word == "retry") return PromptAnswer::Retry;
+  return PromptAnswer::Cancel;
 }
 
 std::string Lower(std::string text) {
@@ -27,9 +36,9 @@ std::string CheckPromptAnswer(const Json& value) {
   if (value.is_number_integer()) return std::string();
   if (value.is_string()) {
     std::string text = Lower(value.get<std::string>());
-    if (text == "ok" || text == "cancel" || text == "yes" || text == "no") return std::string();
+    if (text == "ok" || text == "cancel" || text == "yes" || text == "no" || text == "retry") return std::string();
   }
-  return "expected \"ok\", \"cancel\", \"yes\", \"no\" or the number of an answer";
+  return "expected \"ok\", \"cancel\", \"yes\", \"no\", \"retry\" or the number of an answer";
 }
 
 ToolPrompt::ToolPrompt(std::optional<PromptAnswer> answer, SimScript* script, Transcript* transcript,
@@ -45,6 +54,7 @@ int ToolPrompt::MessageBox(const CStringW& text, const CStringW& caption, UINT t
                           {"type", type},
                           {"result", result}});
   }
+  if (afterAnswer_) afterAnswer_();
   return result;
 }
 
@@ -53,8 +63,7 @@ int ToolPrompt::Answer(const CStringW& text, const CStringW& caption, UINT type)
   if (script_ && script_->Configured()) {
     Json scripted = script_->Next(Json());
     if (scripted.is_number_integer()) return scripted.get<int>();
-    std::string word = Lower(scripted.get<std::string>());
-    return ButtonAnswer(word == "ok" || word == "yes" ? PromptAnswer::Ok : PromptAnswer::Cancel, buttons);
+    return ButtonAnswer(WordAnswer(Lower(scripted.get<std::string>())), buttons);
   }
   if (answer_) return ButtonAnswer(*answer_, buttons);
   bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);

@@ -16,7 +16,7 @@
 
 namespace kvxspool {
 
-enum class PromptAnswer { Ok, Cancel };
+enum class PromptAnswer { Ok, Cancel, Retry };
 
 class ToolPrompt : public kvx::IPrompt {
  public:
@@ -26,6 +26,8 @@ class ToolPrompt : public kvx::IPrompt {
 
   // The prompt that asks when neither script nor --answer does.
   void SetFallback(std::shared_ptr<kvx::IPrompt> fallback) { fallback_ = std::move(fallback); }
+  // Runs after every answer (the virtual printer lets time pass).
+  void SetAfterAnswer(std::function<void()> afterAnswer) { afterAnswer_ = std::move(afterAnswer); }
 
   int MessageBox(const CStringW& text, const CStringW& caption, UINT type) override;
 
@@ -37,6 +39,7 @@ class ToolPrompt : public kvx::IPrompt {
   SimScript* script_;
   Transcript* transcript_;
   std::function<void(const std::string&)> note_;
+  std::function<void()> afterAnswer_;
 };
 
 // Installs a prompt for the lifetime of the object.
@@ -53,7 +56,10 @@ class ScopedPrompt {
   std::shared_ptr<kvx::IPrompt> previous_;
 };
 
-// The answer a script entry names: "ok", "cancel", "yes", "no" or a number.
+// The answer a script entry names: "ok", "cancel", "yes", "no", "retry" or a
+// number. A word names a button; for a box without that button the answer
+// is the one that stops the job (Cancel or No; OK for a box with OK alone):
+// "ok" does not retry.
 std::string CheckPromptAnswer(const Json& value);
 
 }  // namespace kvxspool

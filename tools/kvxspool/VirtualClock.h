@@ -23,6 +23,9 @@ class VirtualClock : public kvx::IClock {
     if (listener_) listener_(milliseconds);
   }
 
+  // Lets time pass without a sleep (no listener is told).
+  void Advance(std::uint64_t milliseconds) { now_ += milliseconds; }
+
   void SetSleepListener(SleepListener listener) { listener_ = std::move(listener); }
 
   // The wall clock: when a start is set, that many seconds since 1970 at

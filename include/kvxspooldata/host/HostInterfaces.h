@@ -48,21 +48,32 @@ class IPort {
 
 class IStatusSensor {
  public:
-  virtual double GetRemainingMediaLength() = 0;
-  virtual CStringW GetLoadedMediaId() = 0;
+  // Length left on the loaded media.
+  virtual int GetRemainingMediaLength() = 0;
+  // Id of the loaded media (index 0: the media in use).
+  virtual CStringW GetLoadedMediaId(int index) = 0;
   virtual CStringW GetLoadedTransferPaperType() = 0;
   virtual CStringW GetLoadedTransferPaperId() = 0;
   virtual CStringW GetLoadedTransferPaperName() = 0;
   // Nonzero when the printer accepts data ("remote idle").
   virtual int IsPrinterReady() = 0;
   virtual int GetJobState() = 0;
+  // The printer's state; for the HP printers a code of the printer's kind.
   virtual int GetPrinterState() = 0;
   virtual int AreHeatersReady() = 0;
+  // Nonzero when the roll is close to its end.
   virtual int IsMediaNearEnd() = 0;
-  virtual void SetJobParameter(const CStringW& name, const CStringW& value) = 0;
+  virtual void SetJobParameter(int value) = 0;
+  // 0 when the ink collection unit is missing.
   virtual int IsInkCollectorPresent() = 0;
-  virtual int CheckInkForJob(const CStringW& inkUsage, CStringW& missingChannels) = 0;
-  virtual void SetJobInfo(const CStringW& info) = 0;
+  // Nonzero when the ink suffices for the job. Otherwise channels names the
+  // ink channels and flags marks each one that is short with a nonzero value
+  // (flags[i] belongs to channels[i]).
+  virtual int CheckInkForJob(const CStringW& text1, const CStringW& text2, int value, double amount1, double amount2,
+                             double amount3, double amount4, std::vector<CStringW>& channels,
+                             std::vector<int>& flags) = 0;
+  // The job's texts; three empty texts when the job is dropped.
+  virtual void SetJobInfo(const CStringW& text1, const CStringW& text2, const CStringW& text3) = 0;
 
  protected:
   ~IStatusSensor() = default;
@@ -71,20 +82,25 @@ class IStatusSensor {
 // Parser types of the status monitor that the HP objects use.
 class CDrawersStatusParser {
  public:
+  // A media input of the printer (a roll or drawer) and its status texts.
   struct INPUT_DEVICE {
-    CStringW id;
     CStringW name;
-    CStringW mediaName;
-    int loaded = 0;
+    std::list<CStringW> status;
   };
 };
 
-// The status monitor's concrete sensors. The HP objects know that the sensor
-// they are handed is one of these and call these members on it.
+// The status monitor's sensor classes. The HP objects find out at run time
+// (dynamic_cast) which of them the sensor they are handed is, and call these
+// members on it.
+
+// The sensor of the printers driven through the status monitor's unified
+// library.
 class CStatusSensorImpUnilibBase : public IStatusSensor {
  public:
   virtual void DoPrepareForPrint() = 0;
-  virtual int GetInkSystemInfo(CStringW& system, CStringW& info) = 0;
+  // Nonzero on success; value1 and value2 describe the printer's ink system.
+  virtual int GetInkSystemInfo(CStringW& value1, CStringW& value2) = 0;
+  // Name of the loaded media.
   virtual CStringW GetMediaName() = 0;
   virtual void SetAdvanceFactor(CStringW value) = 0;
   virtual void SetCureTemp(CStringW value) = 0;
@@ -92,18 +108,38 @@ class CStatusSensorImpUnilibBase : public IStatusSensor {
   virtual void SetPaperModeId(CStringW value) = 0;
   virtual void SetVacuum(CStringW value) = 0;
 
+  // Set by a job's status check that went through; the host reads it.
+  bool m_bJobChecked = false;
+
  protected:
   ~CStatusSensorImpUnilibBase() = default;
 };
 
+// The HP Jaguar sensor. GetMediaName is the unified library's.
 class CStatusSensorImpHPJaguar : public CStatusSensorImpUnilibBase {
  public:
-  virtual int CheckMediaAndPrintModeExist(CStringW media, CStringW printMode, int& mediaExists, int& printModeExists,
-                                          int& reserved) = 0;
-  virtual int GetMediaSourceTable(std::list<CDrawersStatusParser::INPUT_DEVICE>& table) = 0;
-  virtual void SetCurrentJobUUID(CStringW uuid) = 0;
-  virtual void SetMediaSourceCurrentJob(const CStringW& source) = 0;
+  // notReady: nonzero when the printer could not tell yet; mediaExists and
+  // printModeExists are then meaningless.
+  virtual void CheckMediaAndPrintModeExist(CStringW mediaId, CStringW printModeId, int& mediaExists,
+                                           int& printModeExists, int& notReady) = 0;
+  virtual void GetMediaSourceTable(std::list<CDrawersStatusParser::INPUT_DEVICE>& inputDevices) = 0;
+  virtual void SetCurrentJobUUID(CStringW value) = 0;
+  virtual void SetMediaSourceCurrentJob(const CStringW& value) = 0;
 
  protected:
   ~CStatusSensorImpHPJaguar() = default;
+};
+
+// The HP Latex sensor.
+class CStatusSensorImpHPLatex : public IStatusSensor {
+ public:
+  // Checks the job's media and print mode (identified by the four texts)
+  // against the printer. Nonzero when the check ran; mediaExists,
+  // printModeExists and flag are then set.
+  virtual int CheckJobMediaAndPrintMode(const CStringW& text1, const CStringW& text2, const CStringW& text3,
+                                        const CStringW& text4, int& mediaExists, int& printModeExists,
+                                        int& flag) = 0;
+
+ protected:
+  ~CStatusSensorImpHPLatex() = default;
 };

@@ -31,6 +31,10 @@ struct DataExchangeRefusal {
   CStringW message;
 };
 
+// A number as an edit field holds it: optionally signed, blanks around it,
+// '.' as the decimal point whatever the locale; finite.
+bool ParseEditNumber(const CStringW& text, double* value);
+
 }  // namespace kvx
 
 class CDataExchange {

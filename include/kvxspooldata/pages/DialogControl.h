@@ -50,14 +50,27 @@ struct DialogControl {
   double minimum = 0;
   double maximum = 0;
 
-  // Spin: the positions it steps through.
+  // Spin: the positions it steps through, where it stands, and what a
+  // position shows in the buddy edit: offset + position x step.
   int spinLower = 0;
   int spinUpper = 100;
+  int spinPosition = 0;
+  double spinStep = 1;
+  double spinOffset = 0;
 
   // For a radio group: enabled or visible when any of its buttons is.
   bool IsEnabled() const;
   bool IsVisible() const;
 };
+
+// The label a user reads for a control: the text of the control that
+// labels it, or a static's, group box's or check box's own text; without
+// mnemonics. Empty when there is none.
+CStringW ControlLabel(const std::vector<DialogControl>& controls, const DialogControl& control);
+
+// The text of item index of a combo box, or of button index of a radio
+// group without its mnemonic, into *text; false when there is no such item.
+bool ChoiceText(const DialogControl& control, int index, CStringW* text);
 
 // The controls of a dialog resource in their initial state: enabled,
 // visible, empty, nothing selected.

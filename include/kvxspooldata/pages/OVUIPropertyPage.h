@@ -21,6 +21,7 @@
 #include <kvxspooldata/platform/CString.h>
 #include <kvxspooldata/platform/WinTypes.h>
 
+#include <initializer_list>
 #include <vector>
 
 class COVUIPropertyPage {
@@ -43,6 +44,10 @@ class COVUIPropertyPage {
   bool IsCreated() const { return m_bCreated; }
   const CStringW& GetCaption() const { return m_strCaption; }
   const CStringW& GetLanguage() const { return m_strLanguage; }
+  // The unit in which the host shows lengths to the user (a CUnitCnv unit
+  // name; inches unless the host sets another before Create).
+  void SetUserUnit(const CStringW& unit) { m_strUserUnit = unit; }
+  const CStringW& GetUserUnit() const { return m_strUserUnit; }
 
   // The property sheet's calls.
   virtual BOOL OnSetActive();
@@ -62,6 +67,10 @@ class COVUIPropertyPage {
   const std::vector<kvx::DialogControl>& Controls() const { return m_controls; }
   // The control with this id; a radio button's id finds its group.
   const kvx::DialogControl* FindControl(int id) const;
+  // The text of item index of a combo box, or of button index of a radio
+  // group (its first button's id), as the page shows it; the number itself
+  // when there is no such item.
+  CStringW ChoiceText(int id, int index) const;
 
   // User input. Each changes one control as the user would and then sends
   // the page its change notification. Refused (false, reason in *error) for
@@ -73,7 +82,8 @@ class COVUIPropertyPage {
   bool SelectComboItem(int id, int index, CStringW* error);
   bool SelectRadioButton(int buttonId, CStringW* error);
   bool SetEditText(int id, const CStringW& text, CStringW* error);
-  // Moves a spin (clamped to its range) and shows the position in its buddy.
+  // Moves a spin (clamped to its range) and shows the position in its buddy
+  // (as mapped with SetSpinMapping).
   bool SetSpinPosition(int id, int position, CStringW* error);
 
  protected:
@@ -92,20 +102,34 @@ class COVUIPropertyPage {
   // button's id addresses that button.
   void EnableControl(int id, BOOL enable);
   void ShowControl(int id, BOOL show);
+  void EnableControls(std::initializer_list<int> ids, BOOL enable);
+  void ShowControls(std::initializer_list<int> ids, BOOL show);
+  // The selected item of a combo box or the checked button of a radio
+  // group (its first button's id), -1 for none.
+  int GetSelection(int id) const;
+  // Enables the controls while the list (or radio group) listId has item
+  // selected and condition holds; disables them otherwise.
+  void EnableWhenSelected(std::initializer_list<int> ids, int listId, int item, BOOL condition = TRUE);
   // A check box's state, or whether a radio button is the checked one.
   BOOL IsDlgButtonChecked(int id) const;
   void SetSpinRange(int id, int lower, int upper);
+  // What a spin's position shows in its buddy edit: offset + position x
+  // step (default step 1, offset 0: the position itself). A number typed
+  // into the buddy moves the spin to the position at or below it.
+  void SetSpinMapping(int id, double step, double offset);
   // Replaces a control's text: the label of a static, group box, check box
   // or radio button, or the text of an edit.
   void SetControlText(int id, const CStringW& text);
-  // The text a spin puts into its buddy at a position: the position itself.
-  // A page whose spin steps in other units (50 at a time, 0.05 at a time)
-  // overrides this.
+  // The text a spin puts into its buddy at a position: offset + position x
+  // step as SetSpinMapping set them (the position itself by default). A page
+  // whose spin needs more than that overrides this.
   virtual CStringW SpinText(int spinId, int position) const;
   // Replaces a combo box's items with a list that depends on the data (its
   // resource then has none); nothing stays selected. Call it in
   // OnInitDialog before the base class shows the members.
   void SetComboItems(int id, const std::vector<CStringW>& items);
+  // The text of a static, group box or check box, or of an edit.
+  void SetDlgItemText(int id, const CStringW& text);
 
   // Writes this OK's journal lines into an object's journal in the page's
   // form.
@@ -120,12 +144,16 @@ class COVUIPropertyPage {
   const kvx::DialogControl* Locate(int id, int* button) const;
   kvx::DialogControl& LocateOrThrow(int id, int* button);
   bool AcceptsInput(int id, kvx::ControlKind kind, kvx::DialogControl** control, CStringW* error);
+  // Moves every spin whose buddy is editId (every spin for 0) to the
+  // position its buddy's number stands for.
+  void SyncSpinsToBuddy(int editId);
 
   const UINT m_nDialogId;
   const kvx::JournalForm m_journalForm;
   bool m_bCreated = false;
   CStringW m_strCaption;
   CStringW m_strLanguage;
+  CStringW m_strUserUnit = L"in";
   std::vector<kvx::DialogControl> m_controls;
   kvx::DataExchangeRefusal m_lastRefusal;
 };

@@ -27,9 +27,16 @@ class IClock {
 };
 
 // Message box buttons and answers (the Windows values).
-enum PromptButtons : UINT { MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNO = 0x4 };
-enum PromptIcon : UINT { MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40 };
-enum PromptAnswer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+enum PromptButtons : UINT { MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5 };
+// MB_ICONEXCLAMATION is MB_ICONWARNING under its other Windows name.
+enum PromptIcon : UINT {
+  MB_ICONERROR = 0x10,
+  MB_ICONQUESTION = 0x20,
+  MB_ICONWARNING = 0x30,
+  MB_ICONEXCLAMATION = 0x30,
+  MB_ICONINFORMATION = 0x40
+};
+enum PromptAnswer : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 
 // Buttons and icon combine as on Windows (MB_OKCANCEL | MB_ICONWARNING);
 // C++20 deprecates "|" between two different enumerations without these.
