@@ -85,6 +85,7 @@ struct Expected {
   std::vector<std::string> commands;  // the decoded commands in order
   std::vector<ParamCheck> params;
   bool anyCommands = false;  // the bytes come from a device description: only their cover is checked
+  bool anyOrder = false;     // every command understood; only the parameters listed are compared
 
   void Add(const std::string& command, const std::string& param, Value value, int occurrence = 0) {
     params.push_back({command, param, std::move(value), occurrence});
@@ -524,6 +525,115 @@ Expected DeviceText(const Fields&) {
   return e;
 }
 
+// --- Mimaki Q/P models whose runs differ from the JV33's -----------------
+
+// Their QP carries the resolutions as every Q/P model sends them.
+Expected MimakiQModel(const Fields& f, bool realResolutions) {
+  Expected e;
+  e.anyOrder = true;
+  if (realResolutions) {
+    e.Add("QP", "resolution 1", N(std::llround(f.D("m_dResolution1"))));
+    e.Add("QP", "resolution 2", N(std::llround(f.D("m_dResolution2"))));
+  } else {
+    e.Add("QP", "resolution 1", N(f.I("m_nResolution1")));
+    e.Add("QP", "resolution 2", N(f.I("m_nResolution2")));
+  }
+  return e;
+}
+Expected MimakiQ(const Fields& f) { return MimakiQModel(f, false); }
+Expected MimakiTX400(const Fields& f) { return MimakiQModel(f, true); }
+
+// --- Epson prologues --------------------------------------------------------
+
+enum class EpsonModel { F6000, GS6000, S30600, S40600 };
+
+Expected Epson(EpsonModel model, const Fields& f) {
+  Expected e;
+  e.anyOrder = true;
+  const bool gs = model == EpsonModel::GS6000;
+  const bool s40 = model == EpsonModel::S40600;
+  const std::int64_t vertical = f.I("m_nUnitDivisorVertical");
+  const std::int64_t horizontal = f.I("m_nUnitDivisorHorizontal");
+  e.Add("filler", "count", N(16384));
+  e.Add("ESC ( R", "mode", Txt("REMOTE1"));
+  e.Add("ESC ( U", "vertical unit divisor", N(vertical));
+  e.Add("ESC ( U", "horizontal unit divisor", N(horizontal));
+  e.Add("ESC ( U", "unit base", N(s40 ? f.I("m_nUnitBase") : 2880));
+  const bool unidirectional = gs ? f.I("m_nPrintDirection") != 1 : f.I("m_nPrintDirection") == 1;
+  e.Add("ESC U", "direction", N(unidirectional ? '1' : '0'));
+  e.Add("ESC ( i", "weave", N(gs ? f.I("m_nWeaveFirstByte") : 1));
+  e.Add("ESC ( i", "weave code", N(gs ? f.I("m_nMicroWeave") : (f.I("m_nWeaveCode") + 240) & 0xFF));
+  e.Add("ESC ( e", "dot size", N(f.I("m_nDotSize")));
+  if (model != EpsonModel::F6000) e.Add("ESC ( E", "ink layers", N(f.I("m_nInkLayers")));
+  e.Add("ESC ( c", "top", N(f.I("m_nPageFormatTop")));
+  e.Add("ESC ( c", "bottom", N(f.I("m_nPageFormatBottom")));
+  e.Add("ESC ( S", "width", N(f.I("m_nPaperWidth")));
+  e.Add("ESC ( S", "length", N(f.I("m_nPaperLength")));
+  e.Add("ESC ( D", "resolution base", N(s40 ? f.I("m_nResolutionBase") : 2880));
+  e.Add("ESC ( D", "vertical divisor", N(s40 ? f.I("m_nResolutionDivisorVertical") : vertical));
+  e.Add("ESC ( D", "horizontal divisor", N(s40 ? f.I("m_nResolutionDivisorHorizontal") : horizontal));
+  if (gs) {
+    e.Add("JS", "job name", Txt("TESTKV"));
+  } else {
+    e.Add("JS", "job name", Txt(f.S("m_strJobName")));
+    if (f.I("m_nDryingTimePerPage") >= 0) e.Add("DR", "drying time per page", N(f.I("m_nDryingTimePerPage")));
+  }
+  return e;
+}
+
+// --- Command text from stored templates ---------------------------------
+
+Expected Direction(const Fields& f) {
+  Expected e;
+  e.Send("D", "p1", N(ListItem(f.S("m_strValues"), f.I("m_nSelection"))));
+  return e;
+}
+
+Expected Origin(const Fields& f) {
+  Expected e;
+  e.Send("OR", "p1", N(f.I(f.I("m_bHorizontalEditable") ? "m_nHorizontal" : "m_nVertical")));
+  e.Add("OR", "p2", N(f.I("m_nVertical")));
+  return e;
+}
+
+// Variant 2: each heater's temperature, or OFF.
+Expected Heater(const Fields& f) {
+  Expected e;
+  e.commands = {"HT"};
+  const char* names[][3] = {{"p1", "m_bHeater1On", "m_nHeater1Temp"},
+                            {"p2", "m_bHeater2On", "m_nHeater2Temp"},
+                            {"p3", "m_bHeater3On", "m_nHeater3Temp"}};
+  for (const auto& heater : names) e.Add("HT", heater[0], f.I(heater[1]) ? N(f.I(heater[2])) : Txt("OFF"));
+  return e;
+}
+
+// The cutting plotter's conditions, its perforation settings and the tail.
+Expected CuttingPlotter(const Fields& f) {
+  Expected e;
+  e.Send("!ST", "p1", N(1));
+  e.Add("!ST", "p2", N(f.I("m_nBladeOffset")));
+  e.Send("VS", "p1", N(f.I("m_nSpeed")));
+  e.Send("!FS", "p1", N(f.I(f.I("m_bPerforate") ? "m_nPerfForce" : "m_nPressure")));
+  e.Send("!PE", "p1", N(f.I("m_bPerforate") ? 1 : 0));
+  e.Add("!PE", "p2", N(f.I("m_nHalfCutLength")));
+  e.Add("!PE", "p3", N(f.I("m_nHalfCutForce")));
+  e.Add("!PE", "p4", N(f.I("m_nPerfLength")));
+  e.commands.push_back("END");
+  return e;
+}
+
+// Move, first line and line templates, one point each.
+Expected Path(const Fields&) {
+  Expected e;
+  e.Send("PU", "p1", Real(1.5));
+  e.Add("PU", "p2", Real(2));
+  e.Send("PD", "p1", Real(3));
+  e.Add("PD", "p2", Real(4.25));
+  e.Send("PA", "p1", Real(5));
+  e.Add("PA", "p2", Real(-6));
+  return e;
+}
+
 const std::vector<RoundTripCase>& Cases() {
   static const std::vector<RoundTripCase> cases = {
       {"CStrObMimakiJV33",
@@ -630,6 +740,49 @@ const std::vector<RoundTripCase>& Cases() {
             "m_strAR": "AR", "m_strAP": "AP"})"},
        DeviceText},
       {"CStrObPrompt", {R"({"m_strData": "@PJL ENTER LANGUAGE = RTL\n", "m_strMessage": "Go on?"})"}, DeviceText},
+      {"CStrObEpsonF6000", {"{}", R"({"m_nPrintDirection": 1, "m_nDotSize": 19, "m_nPageFormatTop": -10,
+            "m_nPageFormatBottom": 12000, "m_nPaperWidth": 10000, "m_nPaperLength": 20000, "m_nUnitDivisorVertical": 4,
+            "m_nUnitDivisorHorizontal": 2, "m_nWeaveCode": 2, "m_strJobName": "Job 1", "m_nDryingTimePerPage": 30})"}, [](const Fields& f) { return Epson(EpsonModel::F6000, f); }},
+      {"CStrObEpsonGS6000", {"{}", R"({"m_nPrintDirection": 1, "m_nDotSize": 19, "m_nInkLayers": 3, "m_nPageFormatTop": -10,
+            "m_nPageFormatBottom": 12000, "m_nPaperWidth": 10000, "m_nPaperLength": 20000, "m_nUnitDivisorVertical": 4,
+            "m_nUnitDivisorHorizontal": 2, "m_nWeaveFirstByte": 2, "m_nMicroWeave": 3})"}, [](const Fields& f) { return Epson(EpsonModel::GS6000, f); }},
+      {"CStrObEpsonS30600", {"{}", R"({"m_nPrintDirection": 1, "m_nDotSize": 19, "m_nInkLayers": 3, "m_nPageFormatTop": -10,
+            "m_nPageFormatBottom": 12000, "m_nPaperWidth": 10000, "m_nPaperLength": 20000, "m_nUnitDivisorVertical": 4,
+            "m_nUnitDivisorHorizontal": 2, "m_nWeaveCode": 2, "m_strJobName": "Job 1", "m_nDryingTimePerPage": 30})"}, [](const Fields& f) { return Epson(EpsonModel::S30600, f); }},
+      {"CStrObEpsonS40600", {"{}", R"({"m_nPrintDirection": 1, "m_nDotSize": 19, "m_nInkLayers": 3, "m_nPageFormatTop": -10,
+            "m_nPageFormatBottom": 12000, "m_nPaperWidth": 10000, "m_nPaperLength": 20000, "m_nUnitDivisorVertical": 4,
+            "m_nUnitDivisorHorizontal": 2, "m_nWeaveCode": 2, "m_strJobName": "Job 1", "m_nDryingTimePerPage": 30, "m_nUnitBase": 1440, "m_nResolutionBase": 7200, "m_nResolutionDivisorVertical": 5, "m_nResolutionDivisorHorizontal": 6})"}, [](const Fields& f) { return Epson(EpsonModel::S40600, f); }},
+      {"CStrObMimakiCJV150300", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
+      {"CStrObMimakiJV34", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
+      {"CStrObMimakiJV5", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
+      {"CStrObMimakiSWJ320", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
+      {"CStrObMimakiSWJ320EA", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
+      {"CStrObMimakiTS3", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
+      {"CStrObMimakiTS500", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
+      {"CStrObMimaki_C_JV300PLUS", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
+      {"CStrObMimakiTX400", {"{}", R"({"m_dResolution1": 720.0, "m_dResolution2": 1080.0})"}, MimakiTX400},
+      {"CStrObDirection", {R"({"m_strCommand": "D%d;", "m_strValues": "0,1,2", "m_nSelection": 2})"}, Direction},
+      {"CStrObOrigin",
+       {R"({"m_strCommand": "OR%d,%d;", "m_nHorizontal": 258, "m_nVertical": 5})",
+        R"({"m_strCommand": "OR%d,%d;", "m_nHorizontal": 258, "m_nVertical": 5, "m_bHorizontalEditable": 0})"},
+       Origin},
+      {"CStrObHeater",
+       {R"({"m_strCommand": "HT%s,%s,%s;", "m_bUseHeaters": 1, "m_bHeater1On": 1, "m_nHeater1Temp": 35,
+            "m_bHeater2On": 0, "m_nHeater2Temp": 40, "m_bHeater3On": 1, "m_nHeater3Temp": 45, "m_nVariant": 2})"},
+       Heater},
+      {"CStrObCut",
+       {R"({"m_bRoland": 1, "m_bSendConditions": 1, "m_nToolType": 2, "m_nBladeOffset": 250, "m_nSpeed": 30,
+            "m_nPressure": 80, "m_nHalfCutLength": 40, "m_nHalfCutForce": 50, "m_nPerfLength": 60,
+            "m_strTail": "END;"})",
+        R"({"m_bRoland": 1, "m_bSendConditions": 1, "m_nToolType": 2, "m_nBladeOffset": 500, "m_nSpeed": 20,
+            "m_nPressure": 80, "m_bPerforate": 1, "m_nPerfForce": 120, "m_nHalfCutLength": 4, "m_nHalfCutForce": 5,
+            "m_nPerfLength": 6, "m_strTail": "END;"})"},
+       CuttingPlotter},
+      {"CStrObPath",
+       {R"({"m_strMoveCmd": "PU%.2f,%.2f;", "m_strFirstLineCmd": "PD%.2f,%.2f;",
+            "m_strLineCmd": "PA%.2f,%.2f;",
+            "m_Polylines": [[[1.5, 2], [3, 4.25], [5, -6]]]})"},
+       Path},
       {"CStrObCanonCHMP",
        {R"({"m_strCommand": "PAGE ORVELINDPAGEHEIGHT PRINT ORVELINDPRINTHEIGHT", "m_strPageHeight": "100",
             "m_strPrintHeight": "90"})"},
@@ -746,7 +899,7 @@ void CheckRoundTrip(const RoundTripCase& testCase, const std::string& settings) 
     }
   }
   EXPECT_EQ(covered, bytes.size());
-  if (!expected.anyCommands) {
+  if (!expected.anyCommands && !expected.anyOrder) {
     EXPECT_EQ(names, expected.commands);
   }
 

@@ -30,6 +30,22 @@ constexpr ParamSpec kHeaters7[] = {
     {.name = "off time", .kind = ParamKind::Switched, .unit = "min"},
 };
 
+constexpr ParamSpec kReserved = {.name = "reserved", .kind = ParamKind::Reserved};
+
+// Models with three heaters and further bytes that carry no setting.
+constexpr ParamSpec kHeaters8[] = {
+    {.name = "print heater", .unit = "°C", .keep = kKeep},
+    {.name = "post-heater 1", .unit = "°C", .keep = kKeep},
+    {.name = "post-heater 2", .unit = "°C", .keep = kKeep},
+    kReserved, kReserved, kReserved, kReserved, kReserved,
+};
+constexpr ParamSpec kHeaters9[] = {
+    {.name = "pre-heater", .unit = "°C", .names = kHeaterOff, .keep = kKeep},
+    {.name = "print heater", .unit = "°C", .names = kHeaterOff, .keep = kKeep},
+    {.name = "post-heater", .unit = "°C", .names = kHeaterOff, .keep = kKeep},
+    kReserved, kReserved, kReserved, kReserved, kReserved, kReserved,
+};
+
 constexpr ParamSpec kPrintMode11[] = {
     {.name = "dot size", .names = kDotSizes},
     {.name = "resolution 1", .kind = ParamKind::U16, .unit = "dpi"},
@@ -40,6 +56,33 @@ constexpr ParamSpec kPrintMode11[] = {
     {.name = "ink layers", .keep = kKeep},
     {.name = "reserved", .kind = ParamKind::Reserved},
     {.name = "weave pattern", .names = kWeavePatterns},
+};
+
+constexpr ParamSpec kPrintMode13[] = {
+    {.name = "dot size", .names = kDotSizes},
+    {.name = "resolution 1", .kind = ParamKind::U16, .unit = "dpi"},
+    {.name = "resolution 2", .kind = ParamKind::U16, .unit = "dpi"},
+    {.name = "passes", .keep = kKeep},
+    {.name = "pass flag"},
+    {.name = "direction", .names = kDirections, .keep = kKeep},
+    {.name = "ink layers", .keep = kKeep},
+    kReserved, kReserved, kReserved,
+    {.name = "last byte"},
+};
+
+constexpr ParamSpec kPrintMode18[] = {
+    {.name = "dot size", .names = kDotSizes},
+    {.name = "resolution 1", .kind = ParamKind::U16, .unit = "dpi"},
+    {.name = "resolution 2", .kind = ParamKind::U16, .unit = "dpi"},
+    {.name = "passes", .keep = kKeep},
+    {.name = "pass flag"},
+    {.name = "direction", .names = kDirections, .keep = kKeep},
+    {.name = "ink layers", .keep = kKeep},
+    kReserved,
+    {.name = "weave pattern", .names = kWeavePatterns},
+    kReserved, kReserved, kReserved, kReserved,
+    {.name = "band adjust"},
+    kReserved, kReserved,
 };
 
 constexpr ParamSpec kFeedCorrection[] = {
@@ -59,7 +102,29 @@ constexpr ParamSpec kDrying11[] = {
     {.name = "reserved", .kind = ParamKind::Reserved},
 };
 
+// The same with the top blower level after them.
+constexpr ParamSpec kDrying12[] = {
+    {.name = "refresh level", .keep = kKeep},
+    {.name = "cut", .names = kCut, .keep = kKeep},
+    {.name = "dry time per scan", .unit = "× 0.1 s", .keep = kKeep},
+    {.name = "dry time before cutting", .kind = ParamKind::U16, .unit = "s", .keep = kKeep16},
+    {.name = "colour pattern"},
+    {.name = "vacuum fan level", .keep = kKeep},
+    kReserved, kReserved, kReserved, kReserved,
+    {.name = "top blower level"},
+};
+
+constexpr ParamSpec kDryingVacuum12[] = {
+    {.name = "refresh level", .keep = kKeep},
+    kReserved, kReserved, kReserved, kReserved, kReserved,
+    {.name = "vacuum", .keep = kKeep},
+    kReserved, kReserved, kReserved, kReserved, kReserved,
+};
+
 constexpr ParamSpec kOneValue[] = {{.name = "value", .keep = kKeep}};
+constexpr ParamSpec kTwoValues[] = {{.name = "selector"}, {.name = "value", .keep = kKeep}};
+constexpr ParamSpec kPrintDefinition[] = {{.name = "print definition", .kind = ParamKind::Bytes, .size = 4}};
+constexpr ParamSpec kGr[] = {{.name = "values", .kind = ParamKind::Bytes, .size = 18}};
 constexpr ParamSpec kPassFlag[] = {{.name = "pass flag", .names = kOnOff}};
 constexpr ParamSpec kReserved3[] = {
     {.name = "reserved", .kind = ParamKind::Reserved},
@@ -79,12 +144,21 @@ constexpr ParamSpec kWhiteLayers4[] = {
 };
 
 constexpr CommandSpec kCommands[] = {
+    {.name = "GR", .count = 18, .title = "GR", .params = kGr},
     {.name = "QK", .count = 7, .title = "heaters", .params = kHeaters7},
+    {.name = "QK", .count = 8, .title = "heaters", .params = kHeaters8},
+    {.name = "QK", .count = 9, .title = "heaters", .params = kHeaters9},
     {.name = "Q@", .count = 0, .title = "settings follow"},
     {.name = "QP", .count = 11, .title = "print mode", .params = kPrintMode11},
+    {.name = "QP", .count = 13, .title = "print mode", .params = kPrintMode13},
+    {.name = "QP", .count = 18, .title = "print mode", .params = kPrintMode18},
     {.name = "QA", .count = 3, .title = "media feed", .params = kFeedCorrection},
     {.name = "QC", .count = 11, .title = "drying and vacuum", .params = kDrying11},
+    {.name = "QC", .count = 12, .title = "drying and vacuum", .params = kDryingVacuum12, .model = "CStrObMimakiSWJ320EA"},
+    {.name = "QC", .count = 12, .title = "drying and vacuum", .params = kDrying12},
     {.name = "QH", .count = 1, .title = "QH", .params = kOneValue},
+    {.name = "QH", .count = 2, .title = "QH", .params = kTwoValues},
+    {.name = "PD", .count = 4, .title = "print definition", .params = kPrintDefinition},
     {.name = "PB", .count = 1, .title = "pass mode", .params = kPassFlag},
     {.name = "PO", .count = 3, .title = "PO", .params = kReserved3},
     {.name = "PP", .count = 3, .title = "feed", .params = kFeed3},

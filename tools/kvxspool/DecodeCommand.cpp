@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 namespace kvxspool {
@@ -159,9 +160,9 @@ class DecodePrinter {
  public:
   DecodePrinter()
       : port_("", Json(), "decode", transcript_, clock_.get()),
-        sensor_(Json::object(), "decode", transcript_, clock_.get()),
+        sensor_(SimStatusSensor::Make(Json::object(), "decode", transcript_, clock_.get())),
         prompt_(std::make_shared<ToolPrompt>(PromptAnswer::Ok, nullptr, &transcript_, nullptr)) {
-    port_.SetSensor(&sensor_);
+    port_.SetSensor(sensor_->Interface());
     VirtualClock* clock = clock_.get();
     clock_->SetSleepListener([clock, this](DWORD) {
       if (clock->NowMillisecondsConst() > kVirtualTimeLimitMs) abort_.Abort("waited an hour of virtual time");
@@ -214,7 +215,7 @@ class DecodePrinter {
   Transcript transcript_;
   std::shared_ptr<VirtualClock> clock_ = std::make_shared<VirtualClock>();
   SimPort port_;
-  SimStatusSensor sensor_;
+  std::unique_ptr<SimStatusSensor> sensor_;
   std::shared_ptr<ToolPrompt> prompt_;
   JobAbort abort_;
 };
