@@ -527,8 +527,10 @@ Expected DeviceText(const Fields&) {
 
 // --- Mimaki Q/P models whose runs differ from the JV33's -----------------
 
-// Their QP carries the resolutions as every Q/P model sends them.
-Expected MimakiQModel(const Fields& f, bool realResolutions) {
+// Their QP carries the resolutions as every Q/P model sends them. Where
+// m_nQuality holds the pass count, a value of 1000 or more is sent less 1000
+// with the pass flag set.
+Expected MimakiQModel(const Fields& f, bool realResolutions, bool passCount) {
   Expected e;
   e.anyOrder = true;
   if (realResolutions) {
@@ -538,10 +540,16 @@ Expected MimakiQModel(const Fields& f, bool realResolutions) {
     e.Add("QP", "resolution 1", N(f.I("m_nResolution1")));
     e.Add("QP", "resolution 2", N(f.I("m_nResolution2")));
   }
+  if (passCount) {
+    const std::int64_t quality = f.I("m_nQuality");
+    e.Add("QP", "passes", N(quality >= 1000 ? quality - 1000 : quality));
+    e.Add("QP", "pass flag", N(quality >= 1000 ? 1 : 0));
+  }
   return e;
 }
-Expected MimakiQ(const Fields& f) { return MimakiQModel(f, false); }
-Expected MimakiTX400(const Fields& f) { return MimakiQModel(f, true); }
+Expected MimakiQ(const Fields& f) { return MimakiQModel(f, false, false); }
+Expected MimakiQPasses(const Fields& f) { return MimakiQModel(f, false, true); }
+Expected MimakiTX400(const Fields& f) { return MimakiQModel(f, true, false); }
 
 // --- Epson prologues --------------------------------------------------------
 
@@ -755,9 +763,9 @@ const std::vector<RoundTripCase>& Cases() {
       {"CStrObMimakiCJV150300", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
       {"CStrObMimakiJV34", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
       {"CStrObMimakiJV5", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
-      {"CStrObMimakiSWJ320", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
-      {"CStrObMimakiSWJ320EA", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
-      {"CStrObMimakiTS3", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
+      {"CStrObMimakiSWJ320", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080, "m_nQuality": 1004})"}, MimakiQPasses},
+      {"CStrObMimakiSWJ320EA", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080, "m_nQuality": 1004})"}, MimakiQPasses},
+      {"CStrObMimakiTS3", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080, "m_nQuality": 1004})"}, MimakiQPasses},
       {"CStrObMimakiTS500", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
       {"CStrObMimaki_C_JV300PLUS", {"{}", R"({"m_nResolution1": 720, "m_nResolution2": 1080})"}, MimakiQ},
       {"CStrObMimakiTX400", {"{}", R"({"m_dResolution1": 720.0, "m_dResolution2": 1080.0})"}, MimakiTX400},
