@@ -5,6 +5,8 @@
 #include "CommandLanguage.h"
 #include "CountedCommands.h"
 
+#include <array>
+
 namespace kvx::decode {
 
 namespace {
@@ -46,7 +48,8 @@ constexpr ParamSpec kHeaters9[] = {
     kReserved, kReserved, kReserved, kReserved, kReserved, kReserved,
 };
 
-constexpr ParamSpec kPrintMode11[] = {
+// What every print mode begins with; the models differ in what follows.
+constexpr std::array<ParamSpec, 7> kPrintModeHead = {{
     {.name = "dot size", .names = kDotSizes},
     {.name = "resolution 1", .kind = ParamKind::U16, .unit = "dpi"},
     {.name = "resolution 2", .kind = ParamKind::U16, .unit = "dpi"},
@@ -54,56 +57,21 @@ constexpr ParamSpec kPrintMode11[] = {
     {.name = "pass flag"},
     {.name = "direction", .names = kDirections, .keep = kKeep},
     {.name = "ink layers", .keep = kKeep},
-    {.name = "reserved", .kind = ParamKind::Reserved},
-    {.name = "weave pattern", .names = kWeavePatterns},
-};
+}};
+constexpr ParamSpec kWeavePattern = {.name = "weave pattern", .names = kWeavePatterns};
 
-constexpr ParamSpec kPrintMode13[] = {
-    {.name = "dot size", .names = kDotSizes},
-    {.name = "resolution 1", .kind = ParamKind::U16, .unit = "dpi"},
-    {.name = "resolution 2", .kind = ParamKind::U16, .unit = "dpi"},
-    {.name = "passes", .keep = kKeep},
-    {.name = "pass flag"},
-    {.name = "direction", .names = kDirections, .keep = kKeep},
-    {.name = "ink layers", .keep = kKeep},
-    kReserved, kReserved, kReserved,
-    {.name = "last byte"},
-};
-
-constexpr ParamSpec kPrintMode18[] = {
-    {.name = "dot size", .names = kDotSizes},
-    {.name = "resolution 1", .kind = ParamKind::U16, .unit = "dpi"},
-    {.name = "resolution 2", .kind = ParamKind::U16, .unit = "dpi"},
-    {.name = "passes", .keep = kKeep},
-    {.name = "pass flag"},
-    {.name = "direction", .names = kDirections, .keep = kKeep},
-    {.name = "ink layers", .keep = kKeep},
-    kReserved,
-    {.name = "weave pattern", .names = kWeavePatterns},
-    kReserved, kReserved, kReserved, kReserved,
-    {.name = "band adjust"},
-    kReserved, kReserved,
-};
+constexpr auto kPrintMode11 = Joined(kPrintModeHead, std::array<ParamSpec, 2>{{kReserved, kWeavePattern}});
+constexpr auto kPrintMode13 =
+    Joined(kPrintModeHead, std::array<ParamSpec, 4>{{kReserved, kReserved, kReserved, {.name = "last byte"}}});
+constexpr auto kPrintMode18 = Joined(
+    kPrintModeHead, std::array<ParamSpec, 9>{{kReserved, kWeavePattern, kReserved, kReserved, kReserved, kReserved,
+                                               {.name = "band adjust"}, kReserved, kReserved}});
 
 constexpr ParamSpec kFeedCorrection[] = {
     {.name = "feed correction", .kind = ParamKind::SignMagnitude16, .keep = kKeep},
 };
 
-constexpr ParamSpec kDrying11[] = {
-    {.name = "refresh level", .keep = kKeep},
-    {.name = "cut", .names = kCut, .keep = kKeep},
-    {.name = "dry time per scan", .unit = "× 0.1 s", .keep = kKeep},
-    {.name = "dry time before cutting", .kind = ParamKind::U16, .unit = "s", .keep = kKeep16},
-    {.name = "colour pattern"},
-    {.name = "vacuum fan level", .keep = kKeep},
-    {.name = "reserved", .kind = ParamKind::Reserved},
-    {.name = "reserved", .kind = ParamKind::Reserved},
-    {.name = "reserved", .kind = ParamKind::Reserved},
-    {.name = "reserved", .kind = ParamKind::Reserved},
-};
-
-// The same with the top blower level after them.
-constexpr ParamSpec kDrying12[] = {
+constexpr std::array<ParamSpec, 10> kDrying11 = {{
     {.name = "refresh level", .keep = kKeep},
     {.name = "cut", .names = kCut, .keep = kKeep},
     {.name = "dry time per scan", .unit = "× 0.1 s", .keep = kKeep},
@@ -111,8 +79,10 @@ constexpr ParamSpec kDrying12[] = {
     {.name = "colour pattern"},
     {.name = "vacuum fan level", .keep = kKeep},
     kReserved, kReserved, kReserved, kReserved,
-    {.name = "top blower level"},
-};
+}};
+
+// The same with the top blower level after them.
+constexpr auto kDrying12 = Joined(kDrying11, std::array<ParamSpec, 1>{{{.name = "top blower level"}}});
 
 constexpr ParamSpec kDryingVacuum12[] = {
     {.name = "refresh level", .keep = kKeep},

@@ -7,6 +7,7 @@
 
 #include "DecodedCommand.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -71,6 +72,17 @@ struct CommandSpec {
   const char* model = nullptr; // only for the bytes of objects of this class
   int firstEmpty = -1;         // text: 1 only when the first field is empty, 0 only when it is not
 };
+
+// Two layouts one after the other, for commands that share their first
+// parameters.
+template <std::size_t A, std::size_t B>
+constexpr std::array<ParamSpec, A + B> Joined(const std::array<ParamSpec, A>& first,
+                                             const std::array<ParamSpec, B>& second) {
+  std::array<ParamSpec, A + B> joined{};
+  for (std::size_t i = 0; i < A; ++i) joined[i] = first[i];
+  for (std::size_t i = 0; i < B; ++i) joined[A + i] = second[i];
+  return joined;
+}
 
 // The layout of a binary command: the first entry of table with the name,
 // a fitting count and key, preferring one made for the model. Null when the
