@@ -31,7 +31,8 @@ constexpr const char* kJob = R"({
       {"class": "CStrObRoland01", "fields": {"m_strPJLTemplate": "@PJL SET MODE = %s\\n", "m_nPassIndex": 3,
         "m_nResolutionX": 720, "m_nResolutionY": 720, "m_bSendFeedSpeed": 1, "m_nFeedSpeed": 20}},
       {"class": "CStrObMS", "fields": {"m_nJobId": 77, "m_nLength": 5000, "m_nDirection": 1, "m_nMaxDirection": 2}},
-      {"class": "CStrObMutoh01", "fields": {"m_nPasses": 1, "m_bBidirectional": 1}}]},
+      {"class": "CStrObMutoh01", "fields": {"m_nPasses": 1, "m_bBidirectional": 1}},
+      {"class": "CStrObEpsonS40600", "fields": {"m_strJobName": "decode", "m_nDryingTimePerPage": 30}}]},
     {"kind": 1, "data": {"hex": "00800080008000800080"}},
     {"kind": 3, "objects": [
       {"class": "CStrObMutohValuejet", "fields": {"m_nModelCode": 3, "m_nInterlace": 4}}]}]})";
@@ -205,7 +206,7 @@ TEST_F(ToolDecodeTest, MistakesAreNamed) {
   const Case cases[] = {
       {{"decode", job_, "--language", "klingon"}, 2, "--language klingon: not a command language"},
       {{"decode", job_, "--transcript"}, 2, "--transcript needs --capture"},
-      {{"decode", job_, "--object", "99"}, 2, "--object 99: the job has 7 objects"},
+      {{"decode", job_, "--object", "99"}, 2, "--object 99: the job has 8 objects"},
       {{"decode", "--capture", folder_.Path("missing.bin")}, 1, "missing.bin"},
       {{"decode", "--capture", job_, "--transcript"}, 1, "not a transcript"},
   };
