@@ -5,7 +5,8 @@
 // written, a job over part files, one object of every registered class, and
 // hand-built files of the older versions 2 and 5) and
 // OUTPUT_FOLDER/record_fuzzer/ (per registered class its default record and
-// one with every field set).
+// one with every field set) and OUTPUT_FOLDER/decode_fuzzer/ (per registered
+// class its raw printer data, see tests/support/DecodeExercise.h).
 #include <kvxspooldata/devices/passthrough/StrObHuman.h>
 #include <kvxspooldata/devices/control/StrObWait.h>
 #include <kvxspooldata/devices/parameterblock/StrObIqdemy.h>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "FuzzEnvironment.h"
+#include "support/DecodeExercise.h"
 #include "support/RecordExercise.h"
 
 namespace fs = std::filesystem;
@@ -236,9 +238,11 @@ int main(int argc, char** argv) {
   const fs::path out(argv[1]);
   const fs::path spoolFiles = out / "spool_file_fuzzer";
   const fs::path records = out / "record_fuzzer";
+  const fs::path decoder = out / "decode_fuzzer";
   try {
     fs::create_directories(spoolFiles);
     fs::create_directories(records);
+    fs::create_directories(decoder);
     Minimal(spoolFiles / "minimal.kvl");
     Full(spoolFiles / "full.kvl", true);
     Full(spoolFiles / "growing.kvl", false);
@@ -265,6 +269,9 @@ int main(int argc, char** argv) {
         iqdemy.m_ExtraBuffer.assign(40, 0x5A);
         WriteBytes(records / (name + "-extra-buffer"), kvx::hardening::RecordInput(i, iqdemy));
       }
+    }
+    for (const kvx::hardening::NamedInput& seed : kvx::hardening::DecodeSeeds()) {
+      WriteBytes(decoder / seed.name, seed.input);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_seeds: %s\n", error.what());

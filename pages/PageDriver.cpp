@@ -1,6 +1,7 @@
 #include <kvxspooldata/pages/PageDriver.h>
 
 #include <kvxspooldata/pages/OVUIPropertyPage.h>
+#include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/spooldata/StrOb.h>
 
 #include <algorithm>
@@ -130,7 +131,14 @@ bool Settable(ControlKind kind) {
 }  // namespace
 
 std::unique_ptr<PageDriver> PageDriver::Open(CStrOb& object, const CStringW& language, CStringW* error) {
+  return Open(object, language, L"in", error);
+}
+
+std::unique_ptr<PageDriver> PageDriver::Open(CStrOb& object, const CStringW& language, const CStringW& unit,
+                                             CStringW* error) {
   std::unique_ptr<PageDriver> driver(new PageDriver);
+  driver->m_strLanguage = language;
+  driver->m_strUnit = unit;
   const int count = object.GetNumPropertyPage();
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<COVUIPropertyPage> page(object.CreatePropertyPage(i));
@@ -141,13 +149,15 @@ std::unique_ptr<PageDriver> PageDriver::Open(CStrOb& object, const CStringW& lan
       return nullptr;
     }
     CStringW createError;
+    page->SetUserUnit(unit);
     if (!page->Create(language, &createError)) {
       CStringW text;
       text.Format(L"page %d of %S: %s", i, object.GetRuntimeClass()->m_lpszClassName, createError.GetString());
       SetError(error, text);
       return nullptr;
     }
-    driver->m_pages.push_back(std::move(page));
+    driver->m_pages.push_back(page.get());
+    driver->m_owned.push_back(std::move(page));
   }
   return driver;
 }
@@ -330,16 +340,49 @@ PressOkResult PageDriver::PressOK() {
       return result;
     }
   }
-  for (auto& page : m_pages) page->OnOK();
+  for (COVUIPropertyPage* page : m_pages) page->OnOK();
   m_bClosed = true;
+  m_bLastOkAccepted = true;
   result.accepted = true;
   return result;
 }
 
 void PageDriver::PressCancel() {
   if (m_bClosed) return;
-  for (auto& page : m_pages) page->OnCancel();
+  for (COVUIPropertyPage* page : m_pages) page->OnCancel();
   m_bClosed = true;
+}
+
+int PageDriver::RunModalDialog(COVUIDialog& dialog) {
+  ++m_nModalDialogsRun;
+  m_strModalError.Empty();
+  dialog.SetUserUnit(m_strUnit);
+  if (m_bInModal) {
+    m_strModalError = L"a modal dialog is running already";
+    return -1;
+  }
+  if (!dialog.Create(m_strLanguage, &m_strModalError)) return -1;
+
+  // The object's pages wait behind the dialog, and come back as they were
+  // however the session ends.
+  struct ModalScope {
+    PageDriver& driver;
+    std::vector<COVUIPropertyPage*> pages;
+    bool closed;
+    ~ModalScope() {
+      driver.m_pages = std::move(pages);
+      driver.m_bClosed = closed;
+      driver.m_bInModal = false;
+    }
+  } scope{*this, m_pages, m_bClosed};
+  m_pages = {&dialog};
+  m_bClosed = false;
+  m_bLastOkAccepted = false;
+  m_bInModal = true;
+
+  if (m_modalSession) m_modalSession(*this);
+  if (!m_bClosed) PressCancel();
+  return m_bLastOkAccepted ? IDOK : IDCANCEL;
 }
 
 }  // namespace kvx

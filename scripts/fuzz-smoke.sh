@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${KVX_FUZZ_SMOKE_SECONDS:-20}
 echo "=== fuzz smoke (${seconds} s per target) ==="
 first=1
-for target in spool_file_fuzzer record_fuzzer; do
+for target in spool_file_fuzzer record_fuzzer decode_fuzzer; do
   if [ "$first" = 1 ]; then
     scripts/fuzz.sh "$target" "$seconds"
     first=0

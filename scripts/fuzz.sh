@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a given time:
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is spool_file_fuzzer or record_fuzzer. Builds the fuzz build
+# TARGET is spool_file_fuzzer, record_fuzzer or decode_fuzzer. Builds the fuzz build
 # (build/fuzz: clang, libFuzzer, AddressSanitizer+UBSan) when it is missing or
 # stale, writes the seed corpora with the library's own writer, and keeps the
 # inputs that reach new code in fuzz/corpus-work/TARGET (git-ignored), so a
@@ -11,12 +11,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() { echo "usage: scripts/fuzz.sh spool_file_fuzzer|record_fuzzer SECONDS [libFuzzer options...]" >&2; exit 2; }
+usage() { echo "usage: scripts/fuzz.sh spool_file_fuzzer|record_fuzzer|decode_fuzzer SECONDS [libFuzzer options...]" >&2; exit 2; }
 target=${1:-}
 seconds=${2:-}
 [ $# -ge 2 ] || usage
 shift 2
-case "$target" in spool_file_fuzzer|record_fuzzer) ;; *) usage ;; esac
+case "$target" in spool_file_fuzzer|record_fuzzer|decode_fuzzer) ;; *) usage ;; esac
 case "$seconds" in ''|*[!0-9]*) usage ;; esac
 
 build=build/fuzz

@@ -80,7 +80,12 @@ double CUnitCnv::InchesPerUnit(const wchar_t* unit) { return UnitOrInches(unit).
 const wchar_t* CUnitCnv::CanonicalUnitName(const wchar_t* unit) { return UnitOrInches(unit).canonical; }
 
 double CUnitCnv::GetInchFromUu(const wchar_t* value, const wchar_t* unit, int acceptUnitInText) {
-  if (!value) return 0.0;
+  double inches = 0.0;
+  return TryGetInchFromUu(value, unit, acceptUnitInText, &inches) ? inches : 0.0;
+}
+
+bool CUnitCnv::TryGetInchFromUu(const wchar_t* value, const wchar_t* unit, int acceptUnitInText, double* inches) {
+  if (!value) return false;
   std::wstring_view text = TrimBlanks(value);
   double factor = InchesPerUnit(unit);
   if (acceptUnitInText) {
@@ -99,8 +104,9 @@ double CUnitCnv::GetInchFromUu(const wchar_t* value, const wchar_t* unit, int ac
     }
   }
   double number = 0;
-  if (!ParseLength(text, number)) return 0.0;
-  return number * factor;
+  if (!ParseLength(text, number)) return false;
+  *inches = number * factor;
+  return true;
 }
 
 CStringW CUnitCnv::GetUuFromInch(double inches, const wchar_t* unit, int decimals, int appendUnit) {

@@ -27,6 +27,7 @@ const char* FieldTypeName(FieldType type) {
     case FieldType::StringW: return "stringW";
     case FieldType::Block: return "block";
     case FieldType::HexBytes: return "hex";
+    case FieldType::PointLists: return "points";
   }
   return "?";
 }
@@ -44,6 +45,14 @@ void RecordWriter::Field(const char*, std::vector<std::uint8_t>& value, int) {
   CStringA hex;
   BinToHexStringA(value.data(), value.size(), hex);
   *stream_ << hex;
+}
+
+void RecordWriter::Field(const char*, PointLists& value, int) {
+  *stream_ << static_cast<int>(value.size());
+  for (std::vector<PointValue>& points : value) {
+    *stream_ << static_cast<int>(points.size());
+    for (PointValue& point : points) *stream_ << point.x << point.y;
+  }
 }
 
 void RecordWriter::Block(const char*, void* data, std::size_t size, int) {
@@ -94,18 +103,49 @@ void RecordReader::Field(const char*, std::vector<std::uint8_t>& value, int sinc
   value = std::move(bytes);
 }
 
+int RecordReader::ReadCount(std::size_t itemSize) {
+  int count = 0;
+  ReadExactly(&count, sizeof count);
+  CheckLength(count, itemSize);
+  return count;
+}
+
+void RecordReader::ReadExactly(void* data, unsigned int size) {
+  if (stream_->ReadBytes(data, size) < size) stream_->FailNotEnoughData(size);
+}
+
+void RecordReader::Field(const char*, PointLists& value, int since) {
+  if (!Stored(since)) return;
+  // Lists grow as their points arrive, so even a stream that cannot tell
+  // how many bytes it has left never makes us allocate for points that are
+  // not there.
+  PointLists lists;
+  const int listCount = ReadCount(sizeof(int));
+  for (int i = 0; i < listCount; ++i) {
+    std::vector<PointValue> points;
+    const int pointCount = ReadCount(2 * sizeof(double));
+    for (int k = 0; k < pointCount; ++k) {
+      PointValue point;
+      ReadExactly(&point.x, sizeof point.x);
+      ReadExactly(&point.y, sizeof point.y);
+      points.push_back(point);
+    }
+    lists.push_back(std::move(points));
+  }
+  value = std::move(lists);
+}
+
 void RecordReader::Block(const char*, void* data, std::size_t size, int since) {
   if (!Stored(since)) return;
   if (size > stream_->BytesLeft()) stream_->FailNotEnoughData(size);
   stream_->ReadBytes(data, static_cast<unsigned int>(size));
 }
 
-void RecordReader::CheckLength(int length) {
-  // A negative length fails like one beyond the record: as the unsigned
+void RecordReader::CheckLength(int count, std::size_t itemSize) {
+  // A negative count fails like one beyond the record: as the unsigned
   // number its bytes spell.
-  if (length < 0 || static_cast<std::uint64_t>(length) > stream_->BytesLeft()) {
-    stream_->FailNotEnoughData(static_cast<std::uint32_t>(length));
-  }
+  const std::uint64_t wanted = static_cast<std::uint64_t>(static_cast<std::uint32_t>(count)) * itemSize;
+  if (count < 0 || wanted > stream_->BytesLeft()) stream_->FailNotEnoughData(wanted);
 }
 
 void RecordReader::ByteRun(const char*, std::vector<std::uint8_t>& run, int storedLength, int since) {
@@ -155,6 +195,9 @@ void RecordDumper::Field(const char* name, CStringW& value, int since) {
 }
 void RecordDumper::Field(const char* name, std::vector<std::uint8_t>& value, int since) {
   fields_.push_back({name, FieldType::HexBytes, since, value});
+}
+void RecordDumper::Field(const char* name, PointLists& value, int since) {
+  fields_.push_back({name, FieldType::PointLists, since, value});
 }
 void RecordDumper::Block(const char* name, void* data, std::size_t size, int since) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -258,6 +301,16 @@ void RecordAssigner::Field(const char* name, std::vector<std::uint8_t>& value, i
     value = *b;
   } else {
     error_ = std::string("field ") + name + " takes bytes";
+  }
+}
+
+void RecordAssigner::Field(const char* name, PointLists& value, int) {
+  const FieldValue* v = Take(name);
+  if (!v) return;
+  if (const auto* lists = std::get_if<PointLists>(&v->value)) {
+    value = *lists;
+  } else {
+    error_ = std::string("field ") + name + " takes point lists";
   }
 }
 

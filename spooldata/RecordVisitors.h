@@ -20,6 +20,7 @@ class RecordWriter : public RecordVisitor {
   void Field(const char* name, CStringA& value, int since) override;
   void Field(const char* name, CStringW& value, int since) override;
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
+  void Field(const char* name, PointLists& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
   void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since) override;
   void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) override;
@@ -42,6 +43,7 @@ class RecordReader : public RecordVisitor {
   void Field(const char* name, CStringA& value, int since) override;
   void Field(const char* name, CStringW& value, int since) override;
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
+  void Field(const char* name, PointLists& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
   void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since) override;
   void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) override;
@@ -51,8 +53,13 @@ class RecordReader : public RecordVisitor {
 
  private:
   bool Stored(int since) const { return version_ >= since; }
-  // Fails the load for a length below 0 or beyond the bytes left.
-  void CheckLength(int length);
+  // Fails the load for a count below 0, or one whose items of itemSize bytes
+  // each go beyond the bytes left.
+  void CheckLength(int count, std::size_t itemSize = 1);
+  // A count of items of itemSize bytes each, checked by CheckLength.
+  int ReadCount(std::size_t itemSize);
+  // Fails the load when the stream delivers less than size bytes.
+  void ReadExactly(void* data, unsigned int size);
   CReadByteStream* stream_;
   int version_;
 };
@@ -68,6 +75,7 @@ class RecordDumper : public RecordVisitor {
   void Field(const char* name, CStringA& value, int since) override;
   void Field(const char* name, CStringW& value, int since) override;
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
+  void Field(const char* name, PointLists& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
   void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since) override;
   void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) override;
@@ -97,6 +105,7 @@ class RecordAssigner : public RecordVisitor {
   void Field(const char* name, CStringA& value, int since) override;
   void Field(const char* name, CStringW& value, int since) override;
   void Field(const char* name, std::vector<std::uint8_t>& value, int since) override;
+  void Field(const char* name, PointLists& value, int since) override;
   void Block(const char* name, void* data, std::size_t size, int since) override;
   void ByteRun(const char* name, std::vector<std::uint8_t>& run, int storedLength, int since) override;
   void ByteCount(const char* name, std::vector<std::uint8_t>& run, int since) override;

@@ -19,6 +19,8 @@ class StringTableTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir_ = pattern;
     ASSERT_EQ(::mkdir((dir_ + "/strings").c_str(), 0700), 0);
+    // Start from no explicit folder, whatever a test before this one left.
+    kvx::SetResourceFolder(CStringW());
   }
   void TearDown() override {
     kvx::SetResourceFolder(CStringW());

@@ -38,4 +38,10 @@ ScopedLogCapture::~ScopedLogCapture() {
   COvLogReporter::ReleaseInstance();
 }
 
+int ScopedLogCapture::Errors() const {
+  int errors = 0;
+  for (const LogRecord& record : sink_->Records()) errors += record.level == DebugLevels::Error ? 1 : 0;
+  return errors;
+}
+
 }  // namespace kvx::test

@@ -94,6 +94,8 @@ class ScopedLogCapture {
 
   CMemoryLogSink& sink() { return *sink_; }
   bool Contains(const CStringW& text) const { return sink_->Contains(text); }
+  // The number of records at the error level.
+  int Errors() const;
 
  private:
   std::shared_ptr<CMemoryLogSink> sink_;

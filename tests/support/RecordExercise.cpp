@@ -120,6 +120,9 @@ void FillFields(CStrOb& object) {
         field.value = bytes;
         break;
       }
+      case FieldType::PointLists:
+        field.value = PointLists{{{1.5, 2.5}, {3.5, 4.5}}, {{5.5, 6.5}}};
+        break;
     }
     std::string ignored;
     SetField(object, field.name, field, &ignored);

@@ -25,7 +25,7 @@ std::string ExerciseRecord(const std::uint8_t* data, std::size_t size, bool* loa
 std::string RecordInput(std::size_t classIndex, CStrOb& object);
 
 // Sets every described field of object to a value other than its default
-// (numbers 1, text "seed", bytes 1, 2, 3, ...).
+// (numbers 1, text "seed", bytes 1, 2, 3, ..., two point lists).
 void FillFields(CStrOb& object);
 
 }  // namespace kvx::hardening

@@ -34,6 +34,15 @@ Json FieldValueToJson(const kvx::FieldValue& field) {
     if (field.type == kvx::FieldType::StringA && !IsPrintableUtf8(*text)) return Json{{"hex", ToHex(*text)}};
     return *text;
   }
+  if (const auto* lists = std::get_if<kvx::PointLists>(&field.value)) {
+    Json polylines = Json::array();
+    for (const std::vector<kvx::PointValue>& points : *lists) {
+      Json line = Json::array();
+      for (const kvx::PointValue& point : points) line.push_back(Json::array({point.x, point.y}));
+      polylines.push_back(std::move(line));
+    }
+    return polylines;
+  }
   const auto& bytes = std::get<std::vector<std::uint8_t>>(field.value);
   return Json{{"hex", ToHex(bytes)}};
 }
@@ -54,6 +63,30 @@ std::optional<std::vector<std::uint8_t>> BytesFromJson(const Json& json, bool te
   auto bytes = FromHex(hex->get<std::string>());
   if (!bytes) *error = "not hexadecimal bytes";
   return bytes;
+}
+
+std::optional<kvx::PointLists> PointListsFromJson(const Json& json, std::string* error) {
+  const char* expected = "expected point lists: [[[x, y], ...], ...]";
+  if (!json.is_array()) {
+    *error = expected;
+    return std::nullopt;
+  }
+  kvx::PointLists lists;
+  for (const Json& line : json) {
+    if (!line.is_array()) {
+      *error = expected;
+      return std::nullopt;
+    }
+    std::vector<kvx::PointValue>& points = lists.emplace_back();
+    for (const Json& point : line) {
+      if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number()) {
+        *error = expected;
+        return std::nullopt;
+      }
+      points.push_back({point[0].get<double>(), point[1].get<double>()});
+    }
+  }
+  return lists;
 }
 
 }  // namespace
@@ -109,6 +142,12 @@ std::optional<kvx::FieldValue> FieldValueFromJson(const std::string& name, kvx::
       auto bytes = BytesFromJson(json, false, error);
       if (!bytes) return std::nullopt;
       field.value = std::move(*bytes);
+      return field;
+    }
+    case kvx::FieldType::PointLists: {
+      auto lists = PointListsFromJson(json, error);
+      if (!lists) return std::nullopt;
+      field.value = std::move(*lists);
       return field;
     }
   }

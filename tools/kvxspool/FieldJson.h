@@ -7,6 +7,7 @@
 //   StringA           a JSON string when its bytes are printable UTF-8,
 //                     else {"hex": "..."}; both forms are accepted
 //   Block, HexBytes   {"hex": "..."}; a plain hex string is accepted too
+//   PointLists        [[[x, y], ...], ...]: lists of points, each two numbers
 #pragma once
 
 #include <kvxspooldata/spooldata/Record.h>

@@ -1,7 +1,7 @@
-// kvxspool settings FILE --object N: shows an object's settings pages and
-// their controls; with --set and --ok applies values through the pages as a
-// user at the property sheet would, prints the change journal and writes the
-// job again with the changed object (--out).
+// kvxspool settings FILE --object N: shows an object's settings pages (or
+// its modal settings dialog) and their controls; with --set and --ok applies
+// values through the pages as a user at the property sheet would, prints the
+// change journal and writes the job again with the changed object (--out).
 #include "Command.h"
 #include "FieldJson.h"
 #include "JobCopy.h"
@@ -30,6 +30,7 @@ struct SettingsOptions {
   bool ok = false;
   std::string out;
   std::string language;  // empty: the locale's
+  std::string unit = "in";
   bool json = false;
 };
 
@@ -220,32 +221,60 @@ int RunSettings(SettingsOptions& options) {
   auto notePrompt = std::make_shared<NotePrompt>();
   ScopedPrompt promptScope(notePrompt);
   CStringW error;
-  std::unique_ptr<kvx::PageDriver> driver = kvx::PageDriver::Open(*found.object, language, &error);
+  std::unique_ptr<kvx::PageDriver> driver =
+      kvx::PageDriver::Open(*found.object, language, CStringW(kvx::Utf8ToWide(options.unit)), &error);
   if (!driver) FailJob(where + ": the settings pages cannot be opened: " + Utf8(error));
-  if (driver->PageCount() == 0 && (!options.sets.empty() || options.ok)) {
-    FailUsage(where + ": has no settings pages");
-  }
-
-  for (const std::string& set : options.sets) {
-    const std::size_t equals = set.find('=');
-    if (equals == std::string::npos || equals == 0) FailUsage("--set " + set + ": expected LABEL_OR_ID=VALUE");
-    const std::string target = set.substr(0, equals);
-    const std::string value = set.substr(equals + 1);
-    CStringW reason;
-    if (!driver->SetValue(CStringW(kvx::Utf8ToWide(target)), CStringW(kvx::Utf8ToWide(value)), &reason)) {
-      FailUsage(where + ": --set " + set + ": " + Utf8(reason));
-    }
-  }
 
   Json report = {{"file", options.file},
                  {"object", options.object},
                  {"class", found.className},
                  {"section_offset", found.sectionOffset},
                  {"language", Utf8(language)},
-                 {"pages", PagesToJson(*driver)},
+                 {"modal", false},
+                 {"pages", Json::array()},
                  {"applied", false},
                  {"journal", nullptr},
                  {"out", nullptr}};
+
+  // What the user does on the pages, or on the object's modal dialog while
+  // it is open: the changes, the listing, and OK when asked for.
+  kvx::PressOkResult result;
+  std::string refusedLabel;
+  const auto session = [&](kvx::PageDriver& pages) {
+    for (const std::string& set : options.sets) {
+      const std::size_t equals = set.find('=');
+      if (equals == std::string::npos || equals == 0) FailUsage("--set " + set + ": expected LABEL_OR_ID=VALUE");
+      const std::string target = set.substr(0, equals);
+      const std::string value = set.substr(equals + 1);
+      CStringW reason;
+      if (!pages.SetValue(CStringW(kvx::Utf8ToWide(target)), CStringW(kvx::Utf8ToWide(value)), &reason)) {
+        FailUsage(where + ": --set " + set + ": " + Utf8(reason));
+      }
+    }
+    report["pages"] = PagesToJson(pages);
+    if (!options.ok) return;
+    result = pages.PressOK();
+    if (!result.accepted) refusedLabel = ControlLabel(pages, result.page, result.controlId);
+  };
+
+  // An object without pages may offer a modal dialog instead; the driver is
+  // the window it opens from, and the session runs while it is open.
+  bool modal = false;
+  if (driver->PageCount() == 0) {
+    driver->SetModalSession(session);
+    found.object->ModalDialog(driver.get());
+    modal = driver->ModalDialogsRun() > 0;
+    if (modal && !driver->ModalError().IsEmpty()) {
+      FailJob(where + ": the settings dialog cannot be opened: " + Utf8(driver->ModalError()));
+    }
+  }
+  if (!modal) {
+    if (driver->PageCount() == 0 && (!options.sets.empty() || options.ok)) {
+      FailUsage(where + ": has no settings pages");
+    }
+    session(*driver);
+  }
+  report["modal"] = modal;
 
   if (!options.ok) {
     report["notes"] = notePrompt->notes;
@@ -254,6 +283,7 @@ int RunSettings(SettingsOptions& options) {
     } else {
       std::cout << "object " << options.object << ": " << found.className << " (section at offset "
                 << found.sectionOffset << ")\n";
+      if (modal) std::cout << "settings in a modal dialog:\n";
       PrintPages(report["pages"]);
     }
     if (!options.sets.empty()) {
@@ -264,11 +294,9 @@ int RunSettings(SettingsOptions& options) {
     return kExitOk;
   }
 
-  kvx::PressOkResult result = driver->PressOK();
   if (!result.accepted) {
-    std::string label = ControlLabel(*driver, result.page, result.controlId);
-    FailJob(where + ": the page refused " + (label.empty() ? "a value" : "\"" + label + "\"") + ": " +
-            Utf8(result.message));
+    FailJob(where + ": the " + (modal ? "dialog" : "page") + " refused " +
+            (refusedLabel.empty() ? "a value" : "\"" + refusedLabel + "\"") + ": " + Utf8(result.message));
   }
   const CStringW journal = found.object->GetJournalString();
 
@@ -325,8 +353,12 @@ CommandSetup AddSettingsCommand(CLI::App& app) {
   command->add_option("--out", options->out,
                       "With --ok: write a new job file, a copy of FILE with this object's record saved anew");
   AddLanguageOption(command, &options->language, "the pages");
+  command->add_option("--unit", options->unit,
+                      "The unit in which pages show lengths: in, mm, cm, m, pt or ft (default in)")
+      ->check(CLI::IsMember({"in", "inch", "mm", "cm", "m", "pt", "ft"}, CLI::ignore_case));
   command->add_flag("--json", options->json,
-                    "Print one JSON object: file, object, class, section_offset, language, pages, applied, journal, out, notes");
+                    "Print one JSON object: file, object, class, section_offset, language, modal, pages, applied, "
+                    "journal, out, notes");
   return {command, [options] { return RunSettings(*options); }};
 }
 

@@ -44,6 +44,10 @@ class COVUIPropertyPage {
   bool IsCreated() const { return m_bCreated; }
   const CStringW& GetCaption() const { return m_strCaption; }
   const CStringW& GetLanguage() const { return m_strLanguage; }
+  // The unit in which the host shows lengths to the user (a CUnitCnv unit
+  // name; inches unless the host sets another before Create).
+  void SetUserUnit(const CStringW& unit) { m_strUserUnit = unit; }
+  const CStringW& GetUserUnit() const { return m_strUserUnit; }
 
   // The property sheet's calls.
   virtual BOOL OnSetActive();
@@ -134,6 +138,8 @@ class COVUIPropertyPage {
   // The data of the selected item, or fallback when nothing is selected or
   // the items carry no data.
   int GetSelectedItemData(int id, int fallback) const;
+  // The text of a static, group box or check box, or of an edit.
+  void SetDlgItemText(int id, const CStringW& text);
 
   // Writes this OK's journal lines into an object's journal in the page's
   // form.
@@ -157,6 +163,7 @@ class COVUIPropertyPage {
   bool m_bCreated = false;
   CStringW m_strCaption;
   CStringW m_strLanguage;
+  CStringW m_strUserUnit = L"in";
   std::vector<kvx::DialogControl> m_controls;
   kvx::DataExchangeRefusal m_lastRefusal;
 };

@@ -4,6 +4,10 @@
 // Cancel. The command-line tool and the tests use it; a host with a real
 // toolkit can use it as the model behind its widgets.
 //
+// The driver is also the window an object's modal dialog is opened from
+// (CWnd): while the dialog runs, a session the driver was given works on the
+// dialog alone, as on a page 0, with the same calls; OK or Cancel end it.
+//
 // Values are given as text:
 // - check box: "on" or "off" (also "1"/"0", "true"/"false", "yes"/"no",
 //   "checked"/"unchecked");
@@ -23,9 +27,11 @@
 #pragma once
 
 #include <kvxspooldata/pages/DialogControl.h>
+#include <kvxspooldata/pages/OVUIDialog.h>
 #include <kvxspooldata/platform/CString.h>
 #include <kvxspooldata/platform/WinTypes.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,15 +75,19 @@ struct PressOkResult {
   CStringW message;    // what the user is told
 };
 
-class PageDriver {
+class PageDriver : public CWnd {
  public:
   // Creates every page of object (GetNumPropertyPage, CreatePropertyPage)
   // with its controls in language. Null, with the reason in *error, when a
   // page cannot be created. An object without pages gives a driver with
   // none.
   static std::unique_ptr<PageDriver> Open(CStrOb& object, const CStringW& language, CStringW* error);
+  // The same with the unit in which lengths are shown (CUnitCnv names;
+  // inches in the form above).
+  static std::unique_ptr<PageDriver> Open(CStrOb& object, const CStringW& language, const CStringW& unit,
+                                          CStringW* error);
 
-  ~PageDriver();
+  ~PageDriver() override;
   PageDriver(const PageDriver&) = delete;
   PageDriver& operator=(const PageDriver&) = delete;
 
@@ -100,11 +110,38 @@ class PageDriver {
   void PressCancel();
   bool IsClosed() const { return m_bClosed; }
 
+  // What works on a modal dialog while it runs: the driver's calls then
+  // address the dialog alone, as page 0 of PageCount() 1. A session that
+  // returns without pressing OK or Cancel cancels the dialog.
+  using ModalSession = std::function<void(PageDriver& driver)>;
+  void SetModalSession(ModalSession session) { m_modalSession = std::move(session); }
+  // CWnd: creates the dialog in the driver's language and unit and runs the
+  // session on it (without a session the dialog is cancelled at once).
+  // Returns IDOK when OK was accepted, IDCANCEL otherwise, -1 (with the
+  // reason in ModalError()) when the dialog cannot be created.
+  int RunModalDialog(COVUIDialog& dialog) override;
+  // The number of modal dialogs run so far, and why the last one could not
+  // be created (empty when it could).
+  int ModalDialogsRun() const { return m_nModalDialogsRun; }
+  const CStringW& ModalError() const { return m_strModalError; }
+  // Whether a modal dialog is running now.
+  bool InModalDialog() const { return m_bInModal; }
+
  private:
   PageDriver() = default;
 
-  std::vector<std::unique_ptr<COVUIPropertyPage>> m_pages;
+  std::vector<std::unique_ptr<COVUIPropertyPage>> m_owned;
+  // The pages the calls address: the object's pages, or the running modal
+  // dialog alone.
+  std::vector<COVUIPropertyPage*> m_pages;
   bool m_bClosed = false;
+  bool m_bLastOkAccepted = false;
+  CStringW m_strLanguage;
+  CStringW m_strUnit;
+  ModalSession m_modalSession;
+  bool m_bInModal = false;
+  int m_nModalDialogsRun = 0;
+  CStringW m_strModalError;
 };
 
 }  // namespace kvx

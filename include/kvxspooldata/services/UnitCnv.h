@@ -24,6 +24,9 @@ class CUnitCnv {
   // above ("12.5 mm"), which then wins over unit. Returns 0 when the text is
   // not a number.
   static double GetInchFromUu(const wchar_t* value, const wchar_t* unit, int acceptUnitInText);
+  // The same, telling a text that is not a number (false, *inches
+  // untouched) from one that is 0.
+  static bool TryGetInchFromUu(const wchar_t* value, const wchar_t* unit, int acceptUnitInText, double* inches);
 
   // inches as text in unit with the given number of digits after the decimal
   // point (clamped to 0..10), '.' as the decimal point; when appendUnit is

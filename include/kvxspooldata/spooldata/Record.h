@@ -27,7 +27,15 @@ class CStrOb;
 
 namespace kvx {
 
-enum class FieldType { Byte, Int, UInt, Double, StringA, StringW, Block, HexBytes };
+enum class FieldType { Byte, Int, UInt, Double, StringA, StringW, Block, HexBytes, PointLists };
+
+// A list of point lists (the polylines of a cut path): x and y as doubles.
+struct PointValue {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const PointValue&, const PointValue&) = default;
+};
+using PointLists = std::vector<std::vector<PointValue>>;
 
 const char* FieldTypeName(FieldType type);
 
@@ -43,6 +51,11 @@ class RecordVisitor {
   virtual void Field(const char* name, CStringW& value, int since = 1) = 0;
   // Bytes persisted as hexadecimal text in a CStringA.
   virtual void Field(const char* name, std::vector<std::uint8_t>& value, int since = 1) = 0;
+  // Point lists: the number of lists (int), then per list the number of its
+  // points (int) and each point's x and y (doubles). Loading fails as for a
+  // record cut short when a count is negative or larger than the rest of the
+  // record can hold, before anything is allocated for it.
+  virtual void Field(const char* name, PointLists& value, int since = 1) = 0;
   // A fixed-size block written raw.
   virtual void Block(const char* name, void* data, std::size_t size, int since = 1) = 0;
   // A run of raw bytes of any length, shown and set like a block. The record
@@ -68,20 +81,21 @@ class RecordVisitor {
 };
 
 // One field as the dump shows it. Numbers are held as int64 or double,
-// strings as UTF-8, blocks and hex fields as bytes.
+// strings as UTF-8, blocks and hex fields as bytes, point lists as they are.
 struct FieldValue {
   std::string name;
   FieldType type = FieldType::Int;
   int since = 1;
-  std::variant<std::int64_t, double, std::string, std::vector<std::uint8_t>> value;
+  std::variant<std::int64_t, double, std::string, std::vector<std::uint8_t>, PointLists> value;
 };
 
 // The fields of an object that describes its record, in record order.
 std::vector<FieldValue> DumpFields(CStrOb& object);
 
 // Sets the field called name from a value of a fitting kind (a number for the
-// numeric types, text for strings, bytes for blocks and hex fields; a
-// fixed-size block takes exactly its size, a byte run any length). Returns false with a reason in *error for an
+// numeric types, text for strings, bytes for blocks and hex fields, point
+// lists for point lists; a fixed-size block takes exactly its size, a byte
+// run any length). Returns false with a reason in *error for an
 // unknown name, a wrong kind or a number that the field's type cannot hold.
 bool SetField(CStrOb& object, const std::string& name, const FieldValue& value, std::string* error);
 
