@@ -13,6 +13,7 @@
 #include <Decoder.h>
 #include <FieldJson.h>
 
+#include <kvxspooldata/devices/epson/StrObEpsonScTx000.h>
 #include <kvxspooldata/spooldata/Record.h>
 #include <kvxspooldata/spooldata/StrOb.h>
 #include <kvxspooldata/spooldata/StreamObjectClasses.h>
@@ -589,6 +590,44 @@ Expected Epson(EpsonModel model, const Fields& f) {
   return e;
 }
 
+// The SureColor's settings are one document; its values are read back from
+// it. The remote commands come in a fixed order, SN by its setting key.
+Expected EpsonSureColor(const Fields& f) {
+  CStrObEpsonScTx000 object;
+  EXPECT_TRUE(object.ReadDocument(CStringW(kvx::Utf8ToWide(f.S("m_strDevData")))));
+  const auto& data = object.m_Data;
+  const CDevParmsDataScTx000& d = data.m_DevParms;
+  const bool user = d.m_eMediaMode == MEM_USER_DEFINED;
+  const bool roll = d.m_ePaperSource == MSP_ROLL1 || d.m_ePaperSource == MSP_ROLL2 || d.m_ePaperSource == MSP_AUTO_ROLL;
+  Expected e;
+  e.anyOrder = true;
+  e.Add("filler", "count", N(16384));
+  e.Add("ESC ( R", "mode", Txt("REMOTE1"));
+  e.Add("MI", "media", N(d.m_eMediaMode == MEM_PREDEFINED ? d.m_nMediaSelection : 0xFF));
+  e.Add("SN", "platen gap", N(user ? d.m_ePlatenGap : 0), 0);
+  // A suction of 0 is the printer's own setting.
+  e.Add("SN", "suction", user && d.m_ePaperSuctionMode == PSM_USER ? N(d.m_nPaperSuction / 2 + 1) : Keep(), 2);
+  e.Add("SN", "paper tension", N(user ? d.m_ePaperTension : 0), 3);
+  e.Add("SN", "borderless cut", N(roll && data.m_nBorderless != 0 ? d.m_eBorderlessCutMode : 0), 6);
+  e.Add("AC", "cut", N(roll ? d.m_eCutMode : 0), 0);
+  e.Add("DR", "drying time per page", N(d.m_nDryingTimePerPage));
+  e.Add("IK", "ink set", N(d.m_eBlackInkMode == BIM_PHOTO ? 0x31 : d.m_eBlackInkMode == BIM_MATTE ? 0x51 : 0x71));
+  e.Add("ESC U", "direction", N(d.m_eDirection == DIR_BIDIRECTIONAL ? 0 : 1));
+  e.Add("ESC ( U", "vertical unit divisor", N(data.m_nUnitDivisorVertical));
+  e.Add("ESC ( U", "horizontal unit divisor", N(data.m_nUnitDivisorHorizontal));
+  e.Add("ESC ( U", "unit base", N(2880));
+  e.Add("ESC ( i", "weave code", N(d.m_nWeave));
+  e.Add("ESC ( e", "dot size", N(d.m_nDotSize));
+  e.Add("ESC ( c", "top", N(data.m_nPageFormatTop));
+  e.Add("ESC ( c", "bottom", N(data.m_nPageFormatBottom));
+  e.Add("ESC ( S", "width", N(data.m_nPaperWidth));
+  e.Add("ESC ( S", "length", N(data.m_nPaperLength));
+  e.Add("ESC ( D", "resolution base", N(2880));
+  e.Add("ESC ( D", "vertical divisor", N(data.m_nUnitDivisorVertical));
+  e.Add("ESC ( D", "horizontal divisor", N(data.m_nUnitDivisorHorizontal));
+  return e;
+}
+
 // --- Command text from stored templates ---------------------------------
 
 Expected Direction(const Fields& f) {
@@ -757,6 +796,15 @@ const std::vector<RoundTripCase>& Cases() {
       {"CStrObEpsonS30600", {"{}", R"({"m_nPrintDirection": 1, "m_nDotSize": 19, "m_nInkLayers": 3, "m_nPageFormatTop": -10,
             "m_nPageFormatBottom": 12000, "m_nPaperWidth": 10000, "m_nPaperLength": 20000, "m_nUnitDivisorVertical": 4,
             "m_nUnitDivisorHorizontal": 2, "m_nWeaveCode": 2, "m_strJobName": "Job 1", "m_nDryingTimePerPage": 30})"}, [](const Fields& f) { return Epson(EpsonModel::S30600, f); }},
+      {"CStrObEpsonScTx000",
+       {"{}",
+        R"({"m_strDevData": "<StrObEpsonDevData><TOP>-10</TOP><BOT>20</BOT><PDX>14400</PDX><PDY>28800</PDY>)"
+        R"(<MSH>2</MSH><MSV>4</MSV><PWM>1</PWM><JON>Job 1</JON><DevParms><DevParmsEpsonScTx000><PSO>4</PSO>)"
+        R"(<BIM>0</BIM><DIR>0</DIR><MEM>1</MEM><PGA>3</PGA><PSM>2</PSM><PAS>100</PAS><PTE>2</PTE><CUM>1</CUM>)"
+        R"(<BCM>2</BCM><DTP>30</DTP><MIW>5</MIW><DSM>17</DSM></DevParmsEpsonScTx000></DevParms></StrObEpsonDevData>"})",
+        R"({"m_strDevData": "<StrObEpsonDevData><DevParms><DevParmsEpsonScTx000><MEM>2</MEM><MIN>146</MIN>)"
+        R"(<BIM>3</BIM></DevParmsEpsonScTx000></DevParms></StrObEpsonDevData>"})"},
+       EpsonSureColor},
       {"CStrObEpsonS40600", {"{}", R"({"m_nPrintDirection": 1, "m_nDotSize": 19, "m_nInkLayers": 3, "m_nPageFormatTop": -10,
             "m_nPageFormatBottom": 12000, "m_nPaperWidth": 10000, "m_nPaperLength": 20000, "m_nUnitDivisorVertical": 4,
             "m_nUnitDivisorHorizontal": 2, "m_nWeaveCode": 2, "m_strJobName": "Job 1", "m_nDryingTimePerPage": 30, "m_nUnitBase": 1440, "m_nResolutionBase": 7200, "m_nResolutionDivisorVertical": 5, "m_nResolutionDivisorHorizontal": 6})"}, [](const Fields& f) { return Epson(EpsonModel::S40600, f); }},
