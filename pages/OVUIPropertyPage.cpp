@@ -290,23 +290,6 @@ int COVUIPropertyPage::GetSelectedItemData(int id, int fallback) const {
   return combo->itemData[static_cast<std::size_t>(combo->selection)];
 }
 
-void COVUIPropertyPage::SetDlgItemText(int id, const CStringW& text) {
-  int button = -1;
-  DialogControl& control = LocateOrThrow(id, &button);
-  switch (control.kind) {
-    case ControlKind::Static:
-    case ControlKind::GroupBox:
-    case ControlKind::CheckBox:
-      control.label = text;
-      break;
-    case ControlKind::Edit:
-      control.text = text;
-      break;
-    default:
-      throw std::logic_error("control " + std::to_string(id) + " has no text");
-  }
-}
-
 void COVUIPropertyPage::CommitJournal(const kvx::ChangeJournal& lines, CStringW& journal) const {
   kvx::ApplyJournal(m_journalForm, lines, journal);
 }

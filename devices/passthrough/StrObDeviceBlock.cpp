@@ -2,6 +2,7 @@
 // loading and saving from the record description, the raw data of the
 // "File" variants, and the one dialogue that every row of the table drives.
 #include <kvxspooldata/devices/passthrough/StrObDeviceBlock.h>
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/services/LogReporter.h>
 
@@ -129,7 +130,7 @@ int CStrObDeviceBlock::DoPortCommunication(IPort* port, CAbortable* abort) {
 
 int CStrObDeviceBlock::Communicate(IPort& port, CAbortable* abort) {
   const BlockRow& row = Row();
-  const bool aborted = row.abort != BlockRow::Abort::kIgnored && abort && abort->IsAborted();
+  const bool aborted = row.abort != BlockRow::Abort::kIgnored && kvx::Aborted(abort);
   if (aborted && row.abort == BlockRow::Abort::kStopsFirst) return 0;
   if (row.copies != BlockRow::Copies::kIgnored) {
     int copies = port.GetNumCopies();

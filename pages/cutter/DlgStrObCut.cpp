@@ -114,7 +114,7 @@ void CDlgStrObCut::UpdateControlStates() {
         static_cast<std::size_t>(index) < values.size()) {
       entry = CStringW(values[static_cast<std::size_t>(index)]);
     }
-    SetDlgItemText(group.entryId, entry);
+    SetControlText(group.entryId, entry);
   }
   EnableControl(IDC_ACCEL_LIST, IsDlgButtonChecked(IDC_ACCEL));
 }

@@ -72,7 +72,7 @@ BOOL CPrPgStrObHeater::OnInitDialog() {
     if (static_cast<std::size_t>(i) < names.size()) {
       const int id = kvx::generic::SaturatingAtoi(names[static_cast<std::size_t>(i)].view());
       const CStringW name = id > 0 ? kvx::LoadString(id, GetLanguage()) : CStringW();
-      if (!name.IsEmpty()) SetDlgItemText(row.checkId, name);
+      if (!name.IsEmpty()) SetControlText(row.checkId, name);
     }
     ShowControl(row.checkId, HasCheck(i));
     for (int id : {row.temperatureId, row.spinId, row.unitId}) ShowControl(id, HasTemperature(i));

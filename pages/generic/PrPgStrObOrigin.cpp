@@ -53,7 +53,7 @@ BOOL CPrPgStrObOrigin::OnInitDialog() {
   COVUIPropertyPage::OnInitDialog();
   for (int axis = 0; axis < 2; ++axis) {
     EnableControl(kAxes[axis].editId, m_pStrOb->*kAxes[axis].editable != 0 && Resolution(axis) > 0);
-    SetDlgItemText(kAxes[axis].unitId, CUnitCnv::CanonicalUnitName(unit));
+    SetControlText(kAxes[axis].unitId, CUnitCnv::CanonicalUnitName(unit));
   }
   return TRUE;
 }

@@ -138,8 +138,6 @@ class COVUIPropertyPage {
   // The data of the selected item, or fallback when nothing is selected or
   // the items carry no data.
   int GetSelectedItemData(int id, int fallback) const;
-  // The text of a static, group box or check box, or of an edit.
-  void SetDlgItemText(int id, const CStringW& text);
 
   // Writes this OK's journal lines into an object's journal in the page's
   // form.
