@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job in one command: installs what the build needs, builds the
 # release flavour, writes a small demo job with "kvxspool create" and prints
-# it to the built-in virtual printer, showing what the printer saw.
+# it to the built-in virtual printer, showing what the printer saw, and
+# decodes the printer commands the job holds.
 # Everything it writes stays in build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,16 +17,7 @@ mkdir -p "$out"
 
 echo
 echo "== kvxspool create $out/demo.kvl --from $demo/demo-job.json"
-if ! "$tool" create "$out/demo.kvl" --from "$demo/demo-job.json" 2> "$out/create.err"; then
-  if grep -q 'is not a stream-object class' "$out/create.err"; then
-    echo "note: $(cat "$out/create.err")"
-    echo "note: this build has no CStrObMimakiJV33 yet; writing the demo job without it"
-    "$tool" create "$out/demo.kvl" --from "$demo/demo-job-basic.json"
-  else
-    cat "$out/create.err" >&2
-    exit 1
-  fi
-fi
+"$tool" create "$out/demo.kvl" --from "$demo/demo-job.json"
 
 echo
 echo "== kvxspool info $out/demo.kvl"
@@ -42,3 +34,7 @@ echo "== kvxspool print $out/demo.kvl --port sim:$demo/demo-printer.json --trans
 "$tool" print "$out/demo.kvl" --port "sim:$demo/demo-printer.json" --transcript "$out/transcript.json"
 echo "printed; the virtual printer's transcript (every call on port, sensor and prompt, in order):"
 cat "$out/transcript.json"
+
+echo
+echo "== kvxspool decode $out/demo.kvl"
+"$tool" decode "$out/demo.kvl"
