@@ -95,21 +95,10 @@ const MCommandModel kJV4Model = {
     .allowsVariableDot = &JV4AllowsVariableDot,
 };
 
-std::optional<int> PassCountAt(const CStringW& passList, int quality) {
-  CStringList items;
-  Split(passList, L",", &items, 1);
-  if (quality < 0 || quality >= items.GetCount()) return std::nullopt;
-  CStringW item = items.GetAt(quality);
-  item.Trim();
-  int passes = 0;
-  if (!FromString(item.GetString(), passes)) return std::nullopt;
-  return passes;
-}
-
 CStringA MCommandText(const CStrObMimakiMCommand& o, const MCommandModel& model) {
   unsigned passes = kPrinterValue;
   bool variableDot = false;
-  if (const std::optional<int> count = PassCountAt(o.m_strPassList, o.m_nQuality)) {
+  if (const std::optional<int> count = ListNumber(o.m_strPassList, o.m_nQuality)) {
     passes = Byte(*count);
     variableDot = o.m_bVariableDot && o.m_nQuality >= 0 && o.m_nQuality <= 2 && model.allowsVariableDot(o);
   } else {
@@ -140,7 +129,7 @@ CStringA MCommandText(const CStrObMimakiMCommand& o, const MCommandModel& model)
   }
   if (model.sendsMy && o.m_bSendMy) text.AppendFormat("MY\\%03o", Byte(o.m_nMyValue));
   if (o.m_bSendFeedCorrection) {
-    text.AppendFormat("MA\\%03o\\%03o\\%03o\\%03o", kPrinterValue, kPrinterValue, o.m_nFeedCorrection < 0 ? 1u : 0u,
+    text.AppendFormat("MA\\%03o\\%03o\\%03o\\%03o", kPrinterValue, kPrinterValue, SignByte(o.m_nFeedCorrection),
                       MagnitudeByte(o.m_nFeedCorrection));
   }
   if (model.sendsFeedEnd) text.AppendFormat("MF\\%03o", kPrinterValue);

@@ -7,8 +7,6 @@
 #include <kvxspooldata/devices/mimaki/StrObMimakiMCommand.h>
 #include <kvxspooldata/platform/CString.h>
 
-#include <optional>
-
 namespace kvx::mimaki {
 
 struct MCommandModel {
@@ -27,11 +25,6 @@ struct MCommandModel {
 extern const MCommandModel kJV3Model;
 extern const MCommandModel kJV22Model;
 extern const MCommandModel kJV4Model;
-
-// The pass count at quality in a comma list of pass counts ("1,2,4"; blanks
-// around an item are allowed), or nothing when the list has no whole number
-// there.
-std::optional<int> PassCountAt(const CStringW& passList, int quality);
 
 // The run's text with its bytes written as escapes, ready for preProcess.
 // Logs a warning when the quality has no pass count.
