@@ -3,17 +3,11 @@
 #include <kvxspooldata/devices/mimaki/StrObMimakiMCommand.h>
 #include <kvxspooldata/services/StringServices.h>
 
+#include "pages/mimaki/MimakiQPageParts.h"
+
 #include <array>
 
-namespace {
-
-// A radio group with no button chosen (the stored value was none of its
-// buttons') keeps the stored value.
-void KeepWhenNoneChosen(int& chosen, int stored) {
-  if (chosen < 0) chosen = stored;
-}
-
-}  // namespace
+using kvx::mimaki::DDX_RadioKeep;
 
 CPrPgStrObMimakiMCommand::CPrPgStrObMimakiMCommand(CStrObMimakiMCommand* object,
                                                    const kvx::mimaki::MCommandPageLayout& layout)
@@ -41,8 +35,8 @@ CPrPgStrObMimakiMCommand::CPrPgStrObMimakiMCommand(CStrObMimakiMCommand* object,
 
 void CPrPgStrObMimakiMCommand::DoDataExchange(CDataExchange* pDX) {
   COVUIPropertyPage::DoDataExchange(pDX);
-  DDX_Radio(pDX, IDC_BIDIRECTIONAL, m_nDirection);
-  DDX_Radio(pDX, IDC_QUALITY_LOW, m_nQuality);
+  DDX_RadioKeep(pDX, IDC_BIDIRECTIONAL, m_nDirection);
+  DDX_RadioKeep(pDX, IDC_QUALITY_LOW, m_nQuality);
   DDX_Check(pDX, IDC_SEND_OVERPRINT, m_bSendOverprint);
   DDX_Text(pDX, IDC_OVERPRINT, m_nOverprint);
   DDV_MinMaxInt(pDX, m_nOverprint, 1, 9);
@@ -61,7 +55,7 @@ void CPrPgStrObMimakiMCommand::DoDataExchange(CDataExchange* pDX) {
   }
   if (m_layout.cutRadios) {
     DDX_Check(pDX, IDC_CUT, m_bSendAutocut);
-    DDX_Radio(pDX, IDC_CUT_OFF, m_nAutocut);
+    DDX_RadioKeep(pDX, IDC_CUT_OFF, m_nAutocut);
   }
   if (m_layout.heaters) {
     DDX_Check(pDX, IDC_HEATER, m_bUseHeaterGlobal);
@@ -72,7 +66,7 @@ void CPrPgStrObMimakiMCommand::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_PRINT_HEATER_TEMP, m_nPrintHeaterTemp);
     DDV_MinMaxInt(pDX, m_nPrintHeaterTemp, 20, 60);
   }
-  if (m_layout.dotSizes) DDX_Radio(pDX, IDC_DOTSIZE_LARGE, m_nDotSize);
+  if (m_layout.dotSizes) DDX_RadioKeep(pDX, IDC_DOTSIZE_LARGE, m_nDotSize);
 }
 
 BOOL CPrPgStrObMimakiMCommand::OnInitDialog() {
@@ -131,10 +125,6 @@ void CPrPgStrObMimakiMCommand::UpdateControlStates() {
 void CPrPgStrObMimakiMCommand::OnOK() {
   if (!UpdateData(TRUE)) return;
   CStrObMimakiMCommand& object = *m_pStrOb;
-  KeepWhenNoneChosen(m_nDirection, object.m_nDirection);
-  KeepWhenNoneChosen(m_nQuality, object.m_nQuality);
-  if (m_layout.cutRadios) KeepWhenNoneChosen(m_nAutocut, object.m_nAutocut);
-  if (m_layout.dotSizes) KeepWhenNoneChosen(m_nDotSize, object.m_nColorMode);
 
   if (m_layout.journal) {
     kvx::ChangeJournal journal;
