@@ -22,16 +22,9 @@ namespace {
 
 using kvx::test::Int32;
 using kvx::test::LoadFromBytes;
+using kvx::test::RawBytes;
 using kvx::test::SaveToBytes;
 using kvx::test::Text;
-
-std::string RawBytes(CStrOb& object) {
-  CReadByteStream* raw = nullptr;
-  object.GetReadByteStream(raw);
-  std::string bytes(raw->GetSize(), '\0');
-  raw->ReadBytes(bytes.data(), static_cast<unsigned>(bytes.size()));
-  return bytes;
-}
 
 // The run as "MD D0 02 D0 02 / MP ...": each command's letters and its
 // parameter bytes. The run must open with ESC "@" and hold only known
