@@ -11,31 +11,20 @@
 #include <string>
 
 #include "support/HostFakes.h"
+#include "support/MimakiRun.h"
 #include "support/RecordBytes.h"
 
 namespace {
 
+using kvx::test::Bytes;
 using kvx::test::Command;
+using kvx::test::CommandParameters;
 using kvx::test::Hex;
 using kvx::test::Int32;
 using kvx::test::LoadFromBytes;
 using kvx::test::RawBytes;
 using kvx::test::SaveToBytes;
 using kvx::test::Text;
-
-// The parameters of the first command with these letters (after its count
-// byte), found by walking the run command by command.
-std::string Parameters(const std::string& run, const std::string& letters) {
-  std::size_t at = 0;
-  while (at + 3 <= run.size()) {
-    const std::size_t count = static_cast<unsigned char>(run[at + 2]);
-    if (run.compare(at, 2, letters) == 0) return run.substr(at + 3, count);
-    at += 3 + count;
-  }
-  return "<no " + letters + ">";
-}
-
-std::string Bytes(std::initializer_list<int> values) { return Command("", values); }
 
 const std::string kDefaultTail = Command("QH", {0x01, 0xFF}) + Command("PB", {0x01, 0x00}) +
                                  Command("PO", {0x03, 0x00, 0x00, 0x00}) + Command("PP", {0x03, 0xFF, 0xFF, 0xFF});
@@ -128,7 +117,7 @@ TEST(StrObMimakiJV33Raw, SettingsReachTheirParameterBytes) {
     SCOPED_TRACE(c.setting);
     CStrObMimakiJV33 jv33;
     c.apply(jv33);
-    EXPECT_EQ(Hex(Parameters(RawBytes(jv33), c.command)), Hex(c.parameters));
+    EXPECT_EQ(Hex(CommandParameters(RawBytes(jv33), c.command)), Hex(c.parameters));
   }
 }
 
@@ -180,7 +169,7 @@ constexpr PassRow kPassesMoreInks[] = {
     {5, 12, 24, 48}, {6, 16, 32, 64}, {7, 16, 32, 64}, {8, 8, 16, 32}, {9, 16, 32, 64},
 };
 
-int PassByte(CStrObMimakiJV33& jv33) { return static_cast<unsigned char>(Parameters(RawBytes(jv33), "QP")[5]); }
+int PassByte(CStrObMimakiJV33& jv33) { return static_cast<unsigned char>(CommandParameters(RawBytes(jv33), "QP")[5]); }
 
 TEST(StrObMimakiJV33Raw, PassByteFollowsBothPassTables) {
   struct Table {
@@ -236,7 +225,7 @@ TEST(StrObMimakiJV33Raw, UnknownDotSizeLeavesTheDotSizeToThePrinter) {
     kvx::test::ScopedLogCapture log;
     CStrObMimakiJV33 jv33;
     jv33.m_nDotSize = dotSize;
-    EXPECT_EQ(static_cast<unsigned char>(Parameters(RawBytes(jv33), "QP")[0]), 0xFF) << dotSize;
+    EXPECT_EQ(static_cast<unsigned char>(CommandParameters(RawBytes(jv33), "QP")[0]), 0xFF) << dotSize;
     EXPECT_TRUE(log.Contains(L"dot size"));
   }
 }
@@ -252,10 +241,10 @@ TEST(StrObMimakiJV33Raw, ParametersThatDoNotFitAByteAreSentAsTheirLowBits) {
   jv33.m_nPreHeaterTemp = -1;
   jv33.m_nWaveIndex = 256;
   const std::string run = RawBytes(jv33);
-  EXPECT_EQ(static_cast<unsigned char>(Parameters(run, "QP")[8]), 0x2C);
-  EXPECT_EQ(static_cast<unsigned char>(Parameters(run, "QP")[10]), 0x00);
-  EXPECT_EQ(Hex(Parameters(run, "QA")), Hex(Bytes({0x01, 0x00, 0x00})));
-  EXPECT_EQ(static_cast<unsigned char>(Parameters(run, "QK")[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(CommandParameters(run, "QP")[8]), 0x2C);
+  EXPECT_EQ(static_cast<unsigned char>(CommandParameters(run, "QP")[10]), 0x00);
+  EXPECT_EQ(Hex(CommandParameters(run, "QA")), Hex(Bytes({0x01, 0x00, 0x00})));
+  EXPECT_EQ(static_cast<unsigned char>(CommandParameters(run, "QK")[0]), 0xFF);
   // Every command keeps its length.
   EXPECT_EQ(run.size(), RawBytes(*std::make_unique<CStrObMimakiJV33>()).size());
 }
@@ -349,7 +338,7 @@ TEST(StrObMimakiJV33Record, CopyDataTakesEveryFieldAndTheQcByteFromTheSameClassO
   target.CopyData(source);
   EXPECT_EQ(SaveToBytes(target), SaveToBytes(source));
   EXPECT_EQ(target.m_nQcByte, 0x42);
-  EXPECT_EQ(static_cast<unsigned char>(Parameters(RawBytes(target), "QC")[5]), 0x42);
+  EXPECT_EQ(static_cast<unsigned char>(CommandParameters(RawBytes(target), "QC")[5]), 0x42);
   EXPECT_TRUE(target.m_strJournal.IsEmpty());
 
   CStrObWaitNMilliSeconds other;
