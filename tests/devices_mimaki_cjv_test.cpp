@@ -21,16 +21,12 @@ using kvx::test::Bytes;
 using kvx::test::Command;
 using kvx::test::CommandLetters;
 using kvx::test::CommandParameters;
+using kvx::test::FreshRun;
 using kvx::test::Hex;
 using kvx::test::Int32;
 using kvx::test::LoadFromBytes;
 using kvx::test::SaveToBytes;
 using kvx::test::Text;
-
-std::string Generate(CStrObMimakiCJV& cjv) {
-  cjv.m_bGenerated = 0;
-  return kvx::test::RawBytes(cjv);
-}
 
 const std::string kGr = Command("GR", {0x12, 0x00, 0x02, 0x02, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
 const std::string kQkDefault = Command("QK", {0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
@@ -44,13 +40,13 @@ TEST(StrObMimakiCJVRaw, EachModelSendsItsCommandsInItsOwnOrder) {
   CStrObMimakiCJV150300 cjv;
   cjv.m_strUserCommandsHead = L"head";
   cjv.m_strUserCommands = L"user";
-  EXPECT_EQ(Hex(Generate(cjv)),
+  EXPECT_EQ(Hex(FreshRun(cjv)),
             Hex(kGr + kQkDefault + Command("Q@", {0}) + "head" + kQpDefault + kQcDefault + kQaDefault + kTail));
 
   CStrObMimaki_C_JV300PLUS plus;
   plus.m_strUserCommandsHead = L"head";
   plus.m_strUserCommands = L"user";
-  EXPECT_EQ(Hex(Generate(plus)),
+  EXPECT_EQ(Hex(FreshRun(plus)),
             Hex(Command("Q@", {0}) + "head" + kQpDefault + kQkDefault + kQaDefault + kQcDefault + kTail));
 }
 
@@ -60,16 +56,16 @@ TEST(StrObMimakiCJVRaw, HeaterCommandCarriesTheHeatersAndTheCJV150300sTimer) {
   cjv.m_bUsePreHeater = 1;
   cjv.m_nPreHeaterTemp = 35;
   cjv.m_bUseAfterHeater = 1;
-  EXPECT_EQ(Hex(CommandParameters(Generate(cjv), "QK")), Hex(Bytes({35, 0, 45, 0xFF, 0xFF, 0xFF, 0xFF})));
+  EXPECT_EQ(Hex(CommandParameters(FreshRun(cjv), "QK")), Hex(Bytes({35, 0, 45, 0xFF, 0xFF, 0xFF, 0xFF})));
   cjv.m_nHeaterTimer = 30;
-  EXPECT_EQ(Hex(CommandParameters(Generate(cjv), "QK")), Hex(Bytes({35, 0, 45, 0xFF, 0xFF, 0, 30})));
+  EXPECT_EQ(Hex(CommandParameters(FreshRun(cjv), "QK")), Hex(Bytes({35, 0, 45, 0xFF, 0xFF, 0, 30})));
   cjv.m_nHeaterTimer = 0;
-  EXPECT_EQ(Hex(CommandParameters(Generate(cjv), "QK")), Hex(Bytes({35, 0, 45, 0xFF, 0xFF, 0, 0})));
+  EXPECT_EQ(Hex(CommandParameters(FreshRun(cjv), "QK")), Hex(Bytes({35, 0, 45, 0xFF, 0xFF, 0, 0})));
 
   // The CJV300 Plus has no timer: whatever the member holds, the printer keeps its own.
   CStrObMimaki_C_JV300PLUS plus;
   plus.m_nHeaterTimer = 30;
-  EXPECT_EQ(Hex(CommandParameters(Generate(plus), "QK")), Hex(Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})));
+  EXPECT_EQ(Hex(CommandParameters(FreshRun(plus), "QK")), Hex(Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})));
 }
 
 // The same settings give the same bytes on both models.
@@ -89,7 +85,7 @@ TEST(StrObMimakiCJVRaw, QualityAbove1000IsTheHighSpeedVariantAnd1000ItselfIsNoBy
       kvx::test::ScopedLogCapture log;
       auto cjv = make();
       cjv->m_nQuality = c.quality;
-      const std::string qp = CommandParameters(Generate(*cjv), "QP");
+      const std::string qp = CommandParameters(FreshRun(*cjv), "QP");
       EXPECT_EQ(static_cast<unsigned char>(qp[5]), c.passByte);
       EXPECT_EQ(static_cast<unsigned char>(qp[6]), c.flag);
       EXPECT_EQ(log.Contains(L"does not fit a byte"), c.passByte == 0xFF);
@@ -107,11 +103,11 @@ TEST(StrObMimakiCJVRaw, DryingCarriesTheSwitchedBytesAndTheTopBlowerWhenUsed) {
     cjv->m_nDryTimeEnd = 260;
     cjv->m_bUseAbsorbationFan = 1;
     cjv->m_nAbsorbationFanLevel = 2;
-    EXPECT_EQ(Hex(kvx::test::CommandBody(Generate(*cjv), "QC")),
+    EXPECT_EQ(Hex(kvx::test::CommandBody(FreshRun(*cjv), "QC")),
               Hex(Bytes({11, 0xFF, 1, 50, 0x04, 0x01, 0xFF, 2, 0xFF, 0xFF, 0xFF, 0xFF})));
     cjv->m_bUseTopBlower = 1;
     cjv->m_nTopBlowerLevel = 1;
-    EXPECT_EQ(Hex(kvx::test::CommandBody(Generate(*cjv), "QC")),
+    EXPECT_EQ(Hex(kvx::test::CommandBody(FreshRun(*cjv), "QC")),
               Hex(Bytes({12, 0xFF, 1, 50, 0x04, 0x01, 0xFF, 2, 0xFF, 0xFF, 0xFF, 0xFF, 1})));
   }
 }
@@ -120,10 +116,10 @@ TEST(StrObMimakiCJVRaw, HeadValueFESendsNoQH) {
   for (const Make& make : kModels) {
     auto cjv = make();
     cjv->m_nQhValue = 0xFE;
-    const std::vector<std::string> letters = CommandLetters(Generate(*cjv));
+    const std::vector<std::string> letters = CommandLetters(FreshRun(*cjv));
     EXPECT_EQ(std::count(letters.begin(), letters.end(), "QH"), 0);
     cjv->m_nQhValue = 0;
-    EXPECT_EQ(Hex(CommandParameters(Generate(*cjv), "QH")), Hex(Bytes({0})));
+    EXPECT_EQ(Hex(CommandParameters(FreshRun(*cjv), "QH")), Hex(Bytes({0})));
   }
 }
 
@@ -147,7 +143,7 @@ TEST(StrObMimakiCJVRaw, WhiteInkLayeringIsSentForAPrinterWithWhiteInk) {
       cjv->m_nWhiteInk = 2;
       cjv->m_nWhiteLayering = c.layering;
       cjv->m_nWhiteLevel = 2;
-      const std::string run = Generate(*cjv);
+      const std::string run = FreshRun(*cjv);
       EXPECT_EQ(CommandLetters(run).back(), "PL");
       EXPECT_EQ(Hex(CommandParameters(run, "PL")), Hex(c.parameters));
       EXPECT_EQ(cjv->m_nWhiteLayering, c.stored);
@@ -156,7 +152,7 @@ TEST(StrObMimakiCJVRaw, WhiteInkLayeringIsSentForAPrinterWithWhiteInk) {
     auto without = make();
     without->m_nWhiteLayering = 1;
     without->m_bUseWhiteInk = 1;
-    EXPECT_EQ(CommandLetters(Generate(*without)).back(), "PP");
+    EXPECT_EQ(CommandLetters(FreshRun(*without)).back(), "PP");
   }
 }
 
@@ -164,9 +160,9 @@ TEST(StrObMimakiCJVRaw, FeedSpeedIsSentWhenSwitchedOn) {
   for (const Make& make : kModels) {
     auto cjv = make();
     cjv->m_nFeedSpeedValue = 150;
-    EXPECT_EQ(Hex(CommandParameters(Generate(*cjv), "PP")), Hex(Bytes({0xFF, 0xFF, 0xFF})));
+    EXPECT_EQ(Hex(CommandParameters(FreshRun(*cjv), "PP")), Hex(Bytes({0xFF, 0xFF, 0xFF})));
     cjv->m_bSendFeedSpeed = 1;
-    EXPECT_EQ(Hex(CommandParameters(Generate(*cjv), "PP")), Hex(Bytes({0xFF, 0xFF, 150})));
+    EXPECT_EQ(Hex(CommandParameters(FreshRun(*cjv), "PP")), Hex(Bytes({0xFF, 0xFF, 150})));
   }
 }
 

@@ -15,16 +15,12 @@ namespace {
 using kvx::test::Bytes;
 using kvx::test::Command;
 using kvx::test::CommandParameters;
+using kvx::test::FreshRun;
 using kvx::test::Hex;
 using kvx::test::Int32;
 using kvx::test::LoadFromBytes;
 using kvx::test::SaveToBytes;
 using kvx::test::Text;
-
-std::string Generate(CStrObMimakiJV34& jv34) {
-  jv34.m_bGenerated = 0;
-  return kvx::test::RawBytes(jv34);
-}
 
 TEST(StrObMimakiJV34Raw, AModeListGivesTheWholeRunByteForByte) {
   CStrObMimakiJV34 jv34;
@@ -35,7 +31,7 @@ TEST(StrObMimakiJV34Raw, AModeListGivesTheWholeRunByteForByte) {
                                Command("QC", {0x0B, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0x00}) +
                                Command("QH", {0x01, 0xFF}) + Command("PB", {0x01, 0x01}) +
                                Command("PO", {0x03, 0x00, 0x00, 0x00}) + Command("PP", {0x03, 0xFF, 0xFF, 0xFF});
-  EXPECT_EQ(Hex(Generate(jv34)), Hex(expected));
+  EXPECT_EQ(Hex(FreshRun(jv34)), Hex(expected));
 }
 
 TEST(StrObMimakiJV34Raw, ModesAbove64AreHighSpeedAndAModeThatIsNoCountLeavesThePassesToThePrinter) {
@@ -57,7 +53,7 @@ TEST(StrObMimakiJV34Raw, ModesAbove64AreHighSpeedAndAModeThatIsNoCountLeavesTheP
     CStrObMimakiJV34 jv34;
     jv34.m_strModeList = c.modes;
     jv34.m_nQuality = c.quality;
-    const std::string run = Generate(jv34);
+    const std::string run = FreshRun(jv34);
     EXPECT_EQ(static_cast<unsigned char>(CommandParameters(run, "QP")[5]), c.passByte);
     EXPECT_EQ(static_cast<unsigned char>(CommandParameters(run, "QP")[6]), c.flag);
     EXPECT_EQ(Hex(CommandParameters(run, "PB")), Hex(Bytes({c.flag})));
@@ -70,7 +66,7 @@ TEST(StrObMimakiJV34Raw, ANegativeQualityIsLoggedAndBecomesZero) {
   CStrObMimakiJV34 jv34;
   jv34.m_strModeList = L"6,12,24";
   jv34.m_nQuality = -3;
-  EXPECT_EQ(static_cast<unsigned char>(CommandParameters(Generate(jv34), "QP")[5]), 6);
+  EXPECT_EQ(static_cast<unsigned char>(CommandParameters(FreshRun(jv34), "QP")[5]), 6);
   EXPECT_EQ(jv34.m_nQuality, 0);
   EXPECT_TRUE(log.Contains(L"***CStrObMimakiJV34::GenRawData: m_nQuality=-3"));
 }
@@ -90,7 +86,7 @@ TEST(StrObMimakiJV34Raw, SettingsReachTheirParameterBytes) {
   jv34.m_bUseHeaterGlobal = jv34.m_bUseStandByTime = 1;
   jv34.m_nStandByTime = 30;
   jv34.m_strUserCommands = L"AB";
-  const std::string run = Generate(jv34);
+  const std::string run = FreshRun(jv34);
   EXPECT_EQ(Hex(CommandParameters(run, "QP")), Hex(Bytes({0x10, 0, 0, 0, 0, 16, 0, 1, 2, 0xFF, 0})));
   EXPECT_EQ(Hex(CommandParameters(run, "QC")), Hex(Bytes({0xFF, 1, 9, 0xFF, 0xFF, 5, 0xFF, 0xFF, 0, 0xFF, 0})));
   EXPECT_EQ(Hex(CommandParameters(run, "QK")), Hex(Bytes({0, 0, 0, 0, 30, 0xFF, 0xFF})));

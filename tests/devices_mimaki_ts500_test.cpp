@@ -20,16 +20,12 @@ using kvx::test::Bytes;
 using kvx::test::Command;
 using kvx::test::CommandLetters;
 using kvx::test::CommandParameters;
+using kvx::test::FreshRun;
 using kvx::test::Hex;
 using kvx::test::Int32;
 using kvx::test::LoadFromBytes;
 using kvx::test::SaveToBytes;
 using kvx::test::Text;
-
-std::string Generate(CStrObMimakiTS500& ts500) {
-  ts500.m_bGenerated = 0;
-  return kvx::test::RawBytes(ts500);
-}
 
 TEST(StrObMimakiTS500Raw, DefaultsGiveTheWholeRunByteForByte) {
   CStrObMimakiTS500 ts500;
@@ -37,7 +33,7 @@ TEST(StrObMimakiTS500Raw, DefaultsGiveTheWholeRunByteForByte) {
       Command("Q@", {0x00}) + Command("QC", {0x0B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) +
       Command("QP", {0x0D, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00}) +
       Command("QK", {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) + Command("PP", {0x03, 0xFF, 0xFF, 0xFF});
-  EXPECT_EQ(Hex(Generate(ts500)), Hex(expected));
+  EXPECT_EQ(Hex(FreshRun(ts500)), Hex(expected));
 }
 
 TEST(StrObMimakiTS500Raw, ModesDecideWhatIsSent) {
@@ -54,7 +50,7 @@ TEST(StrObMimakiTS500Raw, ModesDecideWhatIsSent) {
   ts500.m_nPost2HeaterMode = 5;
   ts500.m_nPost2HeaterValue = 70;
   ts500.m_strUserCommands = L"~\\x7e";
-  const std::string run = Generate(ts500);
+  const std::string run = FreshRun(ts500);
   EXPECT_EQ(CommandLetters(run.substr(0, run.find("~~"))), (std::vector<std::string>{"Q@", "QC", "QA", "QP", "QK"}));
   EXPECT_EQ(Hex(CommandParameters(run, "QC")),
             Hex(Bytes({2, 0xFF, 25, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})));
@@ -65,7 +61,7 @@ TEST(StrObMimakiTS500Raw, ModesDecideWhatIsSent) {
   // Modes other than 1 leave media feed and drying to the printer.
   ts500.m_nMediaFeedMode = 2;
   ts500.m_nDryTimeMode = 2;
-  const std::string other = Generate(ts500);
+  const std::string other = FreshRun(ts500);
   EXPECT_EQ(other.find("QA"), std::string::npos);
   EXPECT_EQ(static_cast<unsigned char>(CommandParameters(other, "QC")[2]), 0xFF);
 }
@@ -123,7 +119,7 @@ TEST(StrObMimakiTS500Raw, ListsMapToTheirBytesAndOutsideThemThePrinterKeepsItsSe
     kvx::test::ScopedLogCapture log;
     CStrObMimakiTS500 ts500;
     c.apply(ts500);
-    EXPECT_EQ(static_cast<unsigned char>(CommandParameters(Generate(ts500), c.command).at(c.index)), c.byte);
+    EXPECT_EQ(static_cast<unsigned char>(CommandParameters(FreshRun(ts500), c.command).at(c.index)), c.byte);
     EXPECT_EQ(log.sink().Records().size(), c.warned ? 1u : 0u);
   }
 }
@@ -139,7 +135,7 @@ TEST(StrObMimakiTS500Raw, PassesAbove100AreTheHighSpeedVariantOfTheirLowByte) {
     CStrObMimakiTS500 ts500;
     ts500.m_nPasses = c.passes;
     kvx::test::ScopedLogCapture log;
-    const std::string qp = CommandParameters(Generate(ts500), "QP");
+    const std::string qp = CommandParameters(FreshRun(ts500), "QP");
     EXPECT_EQ(static_cast<unsigned char>(qp[5]), c.passByte);
     EXPECT_EQ(static_cast<unsigned char>(qp[6]), c.flag);
     EXPECT_EQ(log.Contains(L"does not fit a byte"), c.passByte == 0xFF);
@@ -156,7 +152,7 @@ TEST(StrObMimakiTS500Raw, DotSizesFourToSixSendTheirPrintDefinition) {
     SCOPED_TRACE(c.dotSize);
     CStrObMimakiTS500 ts500;
     ts500.m_nDotSize = c.dotSize;
-    const std::string run = Generate(ts500);
+    const std::string run = FreshRun(ts500);
     const std::vector<std::string> letters = CommandLetters(run);
     if (c.pd.empty()) {
       EXPECT_EQ(std::count(letters.begin(), letters.end(), "PD"), 0);

@@ -2,6 +2,8 @@
 // itself: RawBytes in RecordBytes.h).
 #pragma once
 
+#include "support/RecordBytes.h"
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -42,11 +44,15 @@ inline std::string CommandParameters(const std::string& run, const std::string& 
   return body.rfind("<no ", 0) == 0 ? body : body.substr(1);
 }
 
-// Bytes from numbers.
-inline std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out += static_cast<char>(v);
-  return out;
+// The run of an object that builds it once per load (m_bGenerated), built
+// afresh.
+template <class Object>
+std::string FreshRun(Object& object) {
+  object.m_bGenerated = 0;
+  return RawBytes(object);
 }
+
+// Bytes from numbers.
+inline std::string Bytes(std::initializer_list<int> values) { return Command("", values); }
 
 }  // namespace kvx::test
