@@ -7,7 +7,7 @@
 
 #include <array>
 
-using kvx::mimaki::DDX_RadioKeep;
+using namespace kvx::mimaki;
 
 CPrPgStrObMimakiMCommand::CPrPgStrObMimakiMCommand(CStrObMimakiMCommand* object,
                                                    const kvx::mimaki::MCommandPageLayout& layout)
@@ -16,14 +16,6 @@ CPrPgStrObMimakiMCommand::CPrPgStrObMimakiMCommand(CStrObMimakiMCommand* object,
       m_nQuality(object->m_nQuality),
       m_nAutocut(object->m_nAutocut),
       m_bSendAutocut(object->m_bSendAutocut),
-      m_nOverprint(object->m_nOverprint),
-      m_bSendOverprint(object->m_bSendOverprint),
-      m_nDryTimeScan(object->m_nDryTimeScan),
-      m_bSendDryTimeScan(object->m_bSendDryTimeScan),
-      m_nDryTimeEnd(object->m_nDryTimeEnd),
-      m_bSendDryTimeEnd(object->m_bSendDryTimeEnd),
-      m_nFeedCorrection(object->m_nFeedCorrection),
-      m_bSendFeedCorrection(object->m_bSendFeedCorrection),
       m_bUseHeaterGlobal(object->m_bUseHeaterGlobal),
       m_bUsePreHeater(object->m_bUsePreHeater),
       m_nPreHeaterTemp(object->m_nPreHeaterTemp),
@@ -31,7 +23,11 @@ CPrPgStrObMimakiMCommand::CPrPgStrObMimakiMCommand(CStrObMimakiMCommand* object,
       m_nPrintHeaterTemp(object->m_nPrintHeaterTemp),
       m_nDotSize(object->m_nColorMode),
       m_layout(layout),
-      m_pStrOb(object) {}
+      m_pStrOb(object) {
+  CopyOverprint(*this, *object);
+  CopyDrying(*this, *object);
+  CopyFeedCorrection(*this, *object);
+}
 
 void CPrPgStrObMimakiMCommand::DoDataExchange(CDataExchange* pDX) {
   COVUIPropertyPage::DoDataExchange(pDX);
@@ -153,14 +149,9 @@ void CPrPgStrObMimakiMCommand::OnOK() {
 
   object.m_nDirection = m_nDirection;
   object.m_nQuality = m_nQuality;
-  object.m_bSendOverprint = m_bSendOverprint;
-  object.m_nOverprint = m_nOverprint;
-  object.m_bSendDryTimeScan = m_bSendDryTimeScan;
-  object.m_nDryTimeScan = m_nDryTimeScan;
-  object.m_bSendDryTimeEnd = m_bSendDryTimeEnd;
-  object.m_nDryTimeEnd = m_nDryTimeEnd;
-  object.m_bSendFeedCorrection = m_bSendFeedCorrection;
-  object.m_nFeedCorrection = m_nFeedCorrection;
+  CopyOverprint(object, *this);
+  CopyDrying(object, *this);
+  CopyFeedCorrection(object, *this);
   if (m_layout.autocutChecks || m_layout.cutRadios) {
     object.m_bSendAutocut = m_bSendAutocut;
     object.m_nAutocut = m_nAutocut;
