@@ -1,7 +1,6 @@
 #include "devices/mimaki/MimakiMCommands.h"
 
 #include <kvxspooldata/services/LogReporter.h>
-#include <kvxspooldata/services/StringServices.h>
 
 #include "devices/mimaki/MimakiQCommands.h"
 
