@@ -1,6 +1,6 @@
 #include <kvxspooldata/devices/commandtext/StrObAleph.h>
-#include <kvxspooldata/devices/AbortableWait.h>
 
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/services/CommandText.h>
@@ -17,7 +17,6 @@ const wchar_t kDoPortCommunication[] = L"CStrObAleph::DoPortCommunication";
 
 // The delay is slept in steps of at most this long, polling abort after each.
 constexpr std::uint64_t kDelayStepMilliseconds = 1000;
-
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include <kvxspooldata/devices/commandtext/StrObCanonCHMP.h>
-#include <kvxspooldata/devices/AbortableWait.h>
 
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/services/LogReporter.h>
 #include <kvxspooldata/services/StringServices.h>
@@ -14,7 +14,6 @@
 IMPLEMENT_SERIAL(CStrObCanonCHMP, CStrObString, 1)
 
 namespace {
-
 
 const wchar_t kSourceFile[] = L"StrObCanonCHMP";
 

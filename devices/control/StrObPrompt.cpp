@@ -1,6 +1,6 @@
 #include <kvxspooldata/devices/control/StrObPrompt.h>
-#include <kvxspooldata/devices/AbortableWait.h>
 
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/services/LogReporter.h>

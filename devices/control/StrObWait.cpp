@@ -14,7 +14,6 @@ namespace {
 constexpr DWORD kStatusPollMilliseconds = 500;
 constexpr DWORD kReleaseMilliseconds = 1000;
 
-
 }  // namespace
 
 void CStrObWait::DescribeFields(kvx::RecordVisitor& visitor) {

@@ -1,6 +1,6 @@
 #include <kvxspooldata/devices/mimaki/StrObMimakiLayers.h>
-#include <kvxspooldata/devices/AbortableWait.h>
 
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/platform/StringTable.h>
@@ -14,7 +14,6 @@ namespace {
 // "Please be sure that the printer is in "remote idle" state and push OK to
 // continue, or CANCEL to abort job"
 constexpr int kRemoteIdlePrompt = 20766;
-
 
 }  // namespace
 

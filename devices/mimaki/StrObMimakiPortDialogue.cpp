@@ -1,6 +1,6 @@
 #include <kvxspooldata/devices/mimaki/StrObMimakiPortDialogue.h>
-#include <kvxspooldata/devices/AbortableWait.h>
 
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/services/CommandText.h>
@@ -27,7 +27,6 @@ constexpr std::uint64_t kPollMilliseconds = 50;
 // Longer row-shift replies are not asked for: no printer sends one, and the
 // length comes from the spool file.
 constexpr unsigned int kMaxRowShiftReplyLength = 65536;
-
 
 int ByteOf(std::uint32_t value, int index) { return static_cast<int>((value >> (8 * index)) & 0xFFu); }
 

@@ -1,6 +1,6 @@
 #include <kvxspooldata/devices/msjpk/StrObMS.h>
-#include <kvxspooldata/devices/AbortableWait.h>
 
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/devices/PageFactoryRegistry.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 
@@ -14,7 +14,6 @@ IMPLEMENT_SERIAL(CStrObMS, CStrObString, 1)
 namespace {
 
 const wchar_t kDoPortCommunication[] = L"CStrObMS::DoPortCommunication";
-
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include <kvxspooldata/devices/msjpk/StrObMSV2.h>
-#include <kvxspooldata/devices/AbortableWait.h>
 
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/services/LogReporter.h>
@@ -17,7 +17,6 @@ namespace {
 
 const wchar_t kSourceFile[] = L"StrObMSV2";
 const wchar_t kDoPortCommunication[] = L"CStrObMSV2::DoPortCommunication";
-
 
 // The pass groups of "XG" per pass mode: three of 1 to 4, one left out.
 constexpr std::array<std::array<std::uint8_t, 3>, 4> kPassGroups = {{

@@ -1,6 +1,6 @@
 #include <kvxspooldata/devices/okiseiko/StrObOKI.h>
-#include <kvxspooldata/devices/AbortableWait.h>
 
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/devices/PageFactoryRegistry.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 
@@ -12,7 +12,6 @@ namespace {
 
 // The device kind of the OKI printers at the universal port.
 constexpr int kDeviceKind = 0;
-
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include <kvxspooldata/devices/roland/StrObRolandInitHeaters.h>
-#include <kvxspooldata/devices/AbortableWait.h>
 
+#include <kvxspooldata/devices/AbortableWait.h>
 #include <kvxspooldata/host/HostInterfaces.h>
 #include <kvxspooldata/platform/Host.h>
 #include <kvxspooldata/platform/StringTable.h>
@@ -21,7 +21,6 @@ constexpr int kStatusMonitorNotAvailable = 20873;
 constexpr int kWritingFailed = 20874;
 constexpr int kUserAborted = 20875;
 constexpr int kWaitingForHeaters = 20876;
-
 
 }  // namespace
 
