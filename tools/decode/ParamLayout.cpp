@@ -333,6 +333,23 @@ void ReadBinaryParams(std::span<const ParamSpec> layout, ByteView params, Comman
 
 void ReadGenericBinaryParams(ByteView params, Command& command) { ReadBinaryParams({}, params, command); }
 
+bool ReadBinaryCommand(std::span<const CommandSpec> table, ByteView params, std::string_view model,
+                       Command& command) {
+  const CommandSpec* spec = FindBinarySpec(table, command.command, params, model);
+  if (!spec) {
+    // A known command with a count its table does not list, or another
+    // command in the same syntax: its bytes as they are.
+    command.known = false;
+    command.title =
+        HasCommand(table, command.command) ? "count " + std::to_string(params.size()) + " (a layout not known)" : "";
+    ReadGenericBinaryParams(params, command);
+    return false;
+  }
+  command.title = spec->title;
+  ReadBinaryParams(spec->params, params, command);
+  return true;
+}
+
 namespace {
 
 // One text field by its layout entry. A field that should be a number and is
