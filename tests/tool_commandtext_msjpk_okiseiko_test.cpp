@@ -8,6 +8,7 @@
 
 #include "support/TestPrinterServer.h"
 #include "support/ToolProcess.h"
+#include "support/TranscriptJson.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -94,9 +95,7 @@ class ToolMsJpkOkiSeikoTest : public ::testing::Test {
 
   static std::vector<std::string> Entries(const json& transcript, const std::string& call) {
     std::vector<std::string> hex;
-    for (const json& entry : transcript) {
-      if (entry["call"] == call) hex.push_back(entry["hex"]);
-    }
+    for (const json& entry : kvxtest::TranscriptEntries(transcript, call)) hex.push_back(entry["hex"]);
     return hex;
   }
 
