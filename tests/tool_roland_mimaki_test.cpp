@@ -62,16 +62,6 @@ class ToolRolandMimakiTest : public ::testing::Test {
   std::string job_ = folder_.Path("job.kvl");
 };
 
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 0xF];
-  }
-  return out;
-}
-
 TEST_F(ToolRolandMimakiTest, ObjectsListEveryFieldByName) {
   const json sections = RunJson({"objects", job_, "--json"});
   ASSERT_EQ(sections.size(), 1u);
@@ -144,7 +134,7 @@ TEST_F(ToolRolandMimakiTest, EditedJobPrintsTheHeaterDialogueThePjlAndTheRuns) {
            {"result", 1},
            {"abort_reason", ""},
            {"job_checked", false}},
-      json{{"call", "Write"}, {"hex", Hex(pjl)}, {"result", 1}},
+      json{{"call", "Write"}, {"hex", kvxtest::LowerHex(pjl)}, {"result", 1}},
       // JV3: row 4 allows no bit at medium without m_bVariableDot; MK with the pre-heater at 40.
       json{{"call", "Write"}, {"hex", "1b404d44d002d0024d500400ffffffffffffff4d43004d450000004d4b0028000000"},
            {"result", 1}},
