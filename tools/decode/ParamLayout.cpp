@@ -101,13 +101,6 @@ std::size_t FixedSize(const ParamSpec& spec) {
   }
 }
 
-// "p1" for the parameter at index 0, and so on.
-std::string GenericName(std::size_t index) {
-  std::string name = "p";
-  name += std::to_string(index + 1);
-  return name;
-}
-
 bool TakesRest(const ParamSpec& spec) {
   return spec.kind == ParamKind::Text || spec.kind == ParamKind::TerminatedText || spec.kind == ParamKind::Payload || spec.kind == ParamKind::Rows ||
          (spec.kind == ParamKind::Bytes && spec.size == 0);
@@ -169,6 +162,12 @@ void ReadRows(Command& command, const ParamSpec& spec, ByteView rows) {
 void AddNote(Command& command, const std::string& note) {
   if (!command.note.empty()) command.note += "; ";
   command.note += note;
+}
+
+std::string GenericName(std::size_t index) {
+  std::string name = "p";
+  name += std::to_string(index + 1);
+  return name;
 }
 
 std::string SpacedHex(ByteView bytes, std::size_t limit) {

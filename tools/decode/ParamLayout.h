@@ -112,6 +112,10 @@ void ReadGenericBinaryParams(ByteView params, Command& command);
 void ReadTextParams(std::span<const ParamSpec> layout, const std::vector<std::string>& fields, Command& command);
 void ReadGenericTextParams(const std::vector<std::string>& fields, Command& command);
 
+// "p1" for the parameter at index 0, and so on: the name of a parameter
+// that no layout names.
+std::string GenericName(std::size_t index);
+
 // Adds to command.note ("; " between notes).
 void AddNote(Command& command, const std::string& note);
 
