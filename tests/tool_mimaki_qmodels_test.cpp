@@ -156,13 +156,7 @@ TEST_F(ToolMimakiQModelsTest, SettingsEditsAPageAndPrintSendsEachRunOnce) {
   EXPECT_EQ(transcript[4]["text"], "COM3");
   EXPECT_EQ(transcript[14], (json{{"call", "SetPortParameters"}, {"text", "usb"}, {"value", 1}}));
 
-  std::string expectedHex;
-  for (unsigned char b : expected) {
-    static const char digits[] = "0123456789abcdef";
-    expectedHex += digits[b >> 4];
-    expectedHex += digits[b & 0xF];
-  }
-  EXPECT_EQ(written, expectedHex);
+  EXPECT_EQ(written, kvxtest::LowerHex(expected));
 
   // The edited CJV run: "GR" first, the quality as 16 passes at high speed,
   // and a drying command with the top blower level (12 parameters).
