@@ -7,6 +7,7 @@
 #ifdef KVX_TOOL_PATH
 
 #include "support/TestPrinterServer.h"
+#include "support/ToolJobTest.h"
 #include "support/ToolProcess.h"
 #include "support/TranscriptJson.h"
 
@@ -63,13 +64,9 @@ std::string Config(const std::string& address) {
          ChallengeHex() + R"("]}, "unix_time": 591751049, "uuids": [")" + kUuid + R"("]})";
 }
 
-class ToolMsJpkOkiSeikoTest : public ::testing::Test {
+class ToolMsJpkOkiSeikoTest : public kvxtest::ToolJobTest<> {
  protected:
-  void SetUp() override {
-    kvxtest::WriteFile(folder_.Path("job.json"), kJob);
-    ToolResult created = RunTool({"create", job_, "--from", folder_.Path("job.json")});
-    ASSERT_EQ(created.exitCode, 0) << created.err;
-  }
+  ToolMsJpkOkiSeikoTest() : ToolJobTest(kJob) {}
 
   // The transcript of printing path to the virtual printer with config.
   json Print(const std::string& path, const std::string& config, std::vector<std::string> extra = {}) {
@@ -89,9 +86,6 @@ class ToolMsJpkOkiSeikoTest : public ::testing::Test {
     for (const json& entry : kvxtest::TranscriptEntries(transcript, call)) hex.push_back(entry["hex"]);
     return hex;
   }
-
-  TempFolder folder_;
-  std::string job_ = folder_.Path("job.kvl");
 };
 
 TEST_F(ToolMsJpkOkiSeikoTest, PrintSendsTheCommandsRecordsAndBlocks) {
