@@ -7,7 +7,9 @@
 #ifdef KVX_TOOL_PATH
 
 #include "support/TestPrinterServer.h"
+#include "support/ToolJobTest.h"
 #include "support/ToolProcess.h"
+#include "support/TranscriptJson.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 
 namespace {
 
+using kvxtest::LowerHex;
 using kvxtest::RunTool;
 using kvxtest::TempFolder;
 using kvxtest::ToolResult;
@@ -56,28 +59,14 @@ const std::string kDefaultKeyResponse = "1bc6ce455658cf4c741278926944d45b";
 const std::string kReplacedKeyResponse = "552d833a224240488c4406668b7b5be8";
 const std::string kUuid = "018f2a3b-4c5d-7e6f-8091-a2b3c4d5e6f7";
 
-std::string TextHex(const std::string& text) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : text) {
-    hex += digits[c >> 4];
-    hex += digits[c & 0xF];
-  }
-  return hex;
-}
-
 std::string Config(const std::string& address) {
   return R"({"port": {"class": "OVUniversalPort", "address": ")" + address + R"(", "copies": 3, "read": [")" +
          ChallengeHex() + R"("]}, "unix_time": 591751049, "uuids": [")" + kUuid + R"("]})";
 }
 
-class ToolMsJpkOkiSeikoTest : public ::testing::Test {
+class ToolMsJpkOkiSeikoTest : public kvxtest::ToolJobTest<> {
  protected:
-  void SetUp() override {
-    kvxtest::WriteFile(folder_.Path("job.json"), kJob);
-    ToolResult created = RunTool({"create", job_, "--from", folder_.Path("job.json")});
-    ASSERT_EQ(created.exitCode, 0) << created.err;
-  }
+  ToolMsJpkOkiSeikoTest() : ToolJobTest(kJob) {}
 
   // The transcript of printing path to the virtual printer with config.
   json Print(const std::string& path, const std::string& config, std::vector<std::string> extra = {}) {
@@ -94,14 +83,9 @@ class ToolMsJpkOkiSeikoTest : public ::testing::Test {
 
   static std::vector<std::string> Entries(const json& transcript, const std::string& call) {
     std::vector<std::string> hex;
-    for (const json& entry : transcript) {
-      if (entry["call"] == call) hex.push_back(entry["hex"]);
-    }
+    for (const json& entry : kvxtest::TranscriptEntries(transcript, call)) hex.push_back(entry["hex"]);
     return hex;
   }
-
-  TempFolder folder_;
-  std::string job_ = folder_.Path("job.kvl");
 };
 
 TEST_F(ToolMsJpkOkiSeikoTest, PrintSendsTheCommandsRecordsAndBlocks) {
@@ -111,13 +95,13 @@ TEST_F(ToolMsJpkOkiSeikoTest, PrintSendsTheCommandsRecordsAndBlocks) {
   // after Aleph's delay.
   const std::vector<std::string> expected = {
       "1b4156", "", "4a00", "00", "", "", "",  // Aleph: AV, AI, AJ and AF with their zero, AD, AR, AP
-      TextHex("H=121;"),                       // Canon: 100 + 2 x 10.5
+      LowerHex("H=121;"),                       // Canon: 100 + 2 x 10.5
       "584110", kDefaultKeyResponse,           // MS: the handshake with the sim's challenge
       "58530c" "07000000" "7c0b0000" "8b674523",  // XS: 3 x 1000 - 2 x 30 = 2940
       "585004" "06" "00" "00" "01",              // XP
       "584110", kDefaultKeyResponse,           // MSV2
       "58530c" "09000000" "f4010000" "8b674523" "585204" "d002" "a005" "585004" "00000000" "584701" "00"
-      "584a06" + TextHex("Banner") + "585524" + TextHex(kUuid) + "584904" "0100" "0000" "beef",
+      "584a06" + LowerHex("Banner") + "585524" + LowerHex(kUuid) + "584904" "0100" "0000" "beef",
       "1b2a",
   };
   EXPECT_EQ(writes, expected);
@@ -148,7 +132,7 @@ TEST_F(ToolMsJpkOkiSeikoTest, OnAPortWithoutAnIpAddressTheMsObjectsSendTheFixedR
 
 TEST_F(ToolMsJpkOkiSeikoTest, TheKeyComesFromAFileAndIsNeverShown) {
   std::string key;
-  for (int i = 1; i <= 22; ++i) key += TextHex(std::string(1, static_cast<char>(i)));
+  for (int i = 1; i <= 22; ++i) key += LowerHex(std::string(1, static_cast<char>(i)));
   kvxtest::WriteFile(folder_.Path("key.txt"), "  " + key.substr(0, 20) + "\n" + key.substr(20) + "\n");
   const json transcript = Print(job_, Config("192.168.1.50"), {"--msjpk-key-file", folder_.Path("key.txt")});
   const std::vector<std::string> writes = Entries(transcript, "Write");
@@ -232,7 +216,7 @@ TEST_F(ToolMsJpkOkiSeikoTest, ARawSocketPrinterNamedByHostNameGetsTheNetworkHand
   ASSERT_EQ(printed.exitCode, 0) << printed.err;
   const std::vector<std::string> received = printer.Connections(1);
   ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(TextHex(received[0]), "584110" + kDefaultKeyResponse + "585308" "01000000" "64000000" "585004" "00000000");
+  EXPECT_EQ(LowerHex(received[0]), "584110" + kDefaultKeyResponse + "585308" "01000000" "64000000" "585004" "00000000");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // to the same commands as the job.
 #ifdef KVX_TOOL_PATH
 
+#include "support/ToolJobTest.h"
 #include "support/ToolProcess.h"
 
 #include <gtest/gtest.h>
@@ -37,22 +38,9 @@ constexpr const char* kJob = R"({
     {"kind": 3, "objects": [
       {"class": "CStrObMutohValuejet", "fields": {"m_nModelCode": 3, "m_nInterlace": 4}}]}]})";
 
-class ToolDecodeTest : public ::testing::Test {
+class ToolDecodeTest : public kvxtest::ToolJobTest<json> {
  protected:
-  void SetUp() override {
-    kvxtest::WriteFile(folder_.Path("job.json"), kJob);
-    ToolResult created = RunTool({"create", job_, "--from", folder_.Path("job.json")});
-    ASSERT_EQ(created.exitCode, 0) << created.err;
-  }
-
-  json RunJson(const std::vector<std::string>& args) {
-    ToolResult result = RunTool(args);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    return result.exitCode == 0 ? json::parse(result.out) : json::array();
-  }
-
-  TempFolder folder_;
-  std::string job_ = folder_.Path("job.kvl");
+  ToolDecodeTest() : ToolJobTest(kJob, json::array()) {}
 };
 
 // The commands a printer is told, as language, command and parameters: what

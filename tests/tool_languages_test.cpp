@@ -5,6 +5,7 @@
 #ifdef KVX_TOOL_PATH
 
 #include "support/SettingsListing.h"
+#include "support/ToolJobTest.h"
 #include "support/ToolProcess.h"
 
 #include <gtest/gtest.h>
@@ -56,21 +57,14 @@ TEST(TextWidth, CountsTerminalColumns) {
 constexpr const char* kJob = R"({"sections": [{"kind": 2, "objects": [
   {"class": "CStrObMimakiJV33", "fields": {"m_nInkCount": 4, "m_strPassList": "4,8,16"}}]}]})";
 
-class ToolLanguagesTest : public ::testing::Test {
+class ToolLanguagesTest : public kvxtest::ToolJobTest<> {
  protected:
-  void SetUp() override {
-    kvxtest::WriteFile(folder_.Path("job.json"), kJob);
-    ToolResult created = RunTool({"create", job_, "--from", folder_.Path("job.json")});
-    ASSERT_EQ(created.exitCode, 0) << created.err;
-  }
+  ToolLanguagesTest() : ToolJobTest(kJob) {}
 
   ToolResult Settings(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
     args.insert(args.begin(), {"settings", job_, "--object", "0"});
     return RunTool(args, ToolOptions{"", environment});
   }
-
-  TempFolder folder_;
-  std::string job_ = folder_.Path("job.kvl");
 };
 
 std::vector<std::string> SplitLines(const std::string& text) {

@@ -9,6 +9,7 @@
 #include <kvxspooldata/spooldata/StrOb.h>
 #include <kvxspooldata/spooldata/StreamObjectClasses.h>
 
+#include "support/ToolJobTest.h"
 #include "support/ToolProcess.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 
 namespace {
 
-using kvxtest::LowerHex;
 using kvxtest::RunTool;
 using kvxtest::TempFolder;
 using kvxtest::ToolResult;
@@ -49,22 +49,9 @@ const std::vector<std::string> kClasses = {"CStrObMimakiJV5",      "CStrObMimaki
                                            "CStrObMimakiTS500",    "CStrObMimakiTX400",     "CStrObMimakiSWJ320",
                                            "CStrObMimakiSWJ320EA", "CStrObMimakiCJV150300", "CStrObMimaki_C_JV300PLUS"};
 
-class ToolMimakiQModelsTest : public ::testing::Test {
+class ToolMimakiQModelsTest : public kvxtest::ToolJobTest<> {
  protected:
-  void SetUp() override {
-    kvxtest::WriteFile(folder_.Path("job.json"), kJob);
-    ToolResult created = RunTool({"create", job_, "--from", folder_.Path("job.json")});
-    ASSERT_EQ(created.exitCode, 0) << created.err;
-  }
-
-  json RunJson(const std::vector<std::string>& args) {
-    ToolResult result = RunTool(args);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    return result.exitCode == 0 ? json::parse(result.out) : json();
-  }
-
-  TempFolder folder_;
-  std::string job_ = folder_.Path("job.kvl");
+  ToolMimakiQModelsTest() : ToolJobTest(kJob) {}
 };
 
 TEST_F(ToolMimakiQModelsTest, ObjectsListsEveryFieldOfEveryClassByName) {
@@ -157,7 +144,7 @@ TEST_F(ToolMimakiQModelsTest, SettingsEditsAPageAndPrintSendsEachRunOnce) {
   EXPECT_EQ(transcript[4]["text"], "COM3");
   EXPECT_EQ(transcript[14], (json{{"call", "SetPortParameters"}, {"text", "usb"}, {"value", 1}}));
 
-  EXPECT_EQ(written, LowerHex(expected));
+  EXPECT_EQ(written, kvxtest::LowerHex(expected));
 
   // The edited CJV run: "GR" first, the quality as 16 passes at high speed,
   // and a drying command with the top blower level (12 parameters).

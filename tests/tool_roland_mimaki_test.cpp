@@ -4,6 +4,7 @@
 // the command runs) and shown by raw with the same bytes.
 #ifdef KVX_TOOL_PATH
 
+#include "support/ToolJobTest.h"
 #include "support/ToolProcess.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 
 namespace {
 
-using kvxtest::LowerHex;
 using kvxtest::RunTool;
 using kvxtest::TempFolder;
 using kvxtest::ToolResult;
@@ -33,19 +33,9 @@ constexpr const char* kJob = R"({
       {"class": "CStrObMimakiJV4", "fields": {"m_nOverprint": 1, "m_bVariableDot": 1, "m_nQuality": 1}}]},
     {"kind": 1, "data": {"hex": "00112233"}}]})";
 
-class ToolRolandMimakiTest : public ::testing::Test {
+class ToolRolandMimakiTest : public kvxtest::ToolJobTest<> {
  protected:
-  void SetUp() override {
-    kvxtest::WriteFile(folder_.Path("job.json"), kJob);
-    ToolResult created = RunTool({"create", job_, "--from", folder_.Path("job.json")});
-    ASSERT_EQ(created.exitCode, 0) << created.err;
-  }
-
-  json RunJson(const std::vector<std::string>& args) {
-    ToolResult result = RunTool(args);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    return result.exitCode == 0 ? json::parse(result.out) : json();
-  }
+  ToolRolandMimakiTest() : ToolJobTest(kJob) {}
 
   // Edits one object through its page and writes the job anew as out.
   void Edit(const std::string& in, int object, const std::vector<std::string>& sets, const std::string& out) {
@@ -58,9 +48,6 @@ class ToolRolandMimakiTest : public ::testing::Test {
     ToolResult edited = RunTool(args);
     ASSERT_EQ(edited.exitCode, 0) << edited.err;
   }
-
-  TempFolder folder_;
-  std::string job_ = folder_.Path("job.kvl");
 };
 
 TEST_F(ToolRolandMimakiTest, ObjectsListEveryFieldByName) {
@@ -135,7 +122,7 @@ TEST_F(ToolRolandMimakiTest, EditedJobPrintsTheHeaterDialogueThePjlAndTheRuns) {
            {"result", 1},
            {"abort_reason", ""},
            {"job_checked", false}},
-      json{{"call", "Write"}, {"hex", LowerHex(pjl)}, {"result", 1}},
+      json{{"call", "Write"}, {"hex", kvxtest::LowerHex(pjl)}, {"result", 1}},
       // JV3: row 4 allows no bit at medium without m_bVariableDot; MK with the pre-heater at 40.
       json{{"call", "Write"}, {"hex", "1b404d44d002d0024d500400ffffffffffffff4d43004d450000004d4b0028000000"},
            {"result", 1}},

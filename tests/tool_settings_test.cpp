@@ -5,6 +5,7 @@
 #ifdef KVX_TOOL_PATH
 
 #include "support/SettingsListing.h"
+#include "support/ToolJobTest.h"
 #include "support/ToolProcess.h"
 
 #include <gtest/gtest.h>
@@ -46,22 +47,9 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-class ToolSettingsTest : public ::testing::Test {
+class ToolSettingsTest : public kvxtest::ToolJobTest<> {
  protected:
-  void SetUp() override {
-    kvxtest::WriteFile(folder_.Path("job.json"), kJob);
-    ToolResult created = RunTool({"create", job_, "--from", folder_.Path("job.json")});
-    ASSERT_EQ(created.exitCode, 0) << created.err;
-  }
-
-  json RunJson(const std::vector<std::string>& args) {
-    ToolResult result = RunTool(args);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    return result.exitCode == 0 ? json::parse(result.out) : json();
-  }
-
-  TempFolder folder_;
-  std::string job_ = folder_.Path("job.kvl");
+  ToolSettingsTest() : ToolJobTest(kJob) {}
 };
 
 TEST_F(ToolSettingsTest, ListsThePageWithItsControls) {

@@ -41,17 +41,7 @@ std::optional<Decoded> DecodeCountedCommand(std::span<const CommandSpec> table, 
     ReadGenericBinaryParams(params, command);
     return decoded;
   }
-  const CommandSpec* spec = FindBinarySpec(table, name, params, context.model);
-  if (!spec) {
-    // A known command with a count its table does not list, or another
-    // command in the same syntax: its bytes as they are.
-    command.known = false;
-    command.title = inTable ? "count " + std::to_string(count) + " (a layout not known)" : "";
-    ReadGenericBinaryParams(params, command);
-    return decoded;
-  }
-  command.title = spec->title;
-  ReadBinaryParams(spec->params, params, command);
+  ReadBinaryCommand(table, params, context.model, command);
   return decoded;
 }
 

@@ -211,15 +211,7 @@ std::optional<Decoded> EscParen(ByteView data, std::size_t pos, const DecodeCont
     return decoded;
   }
   decoded.size = 5 + count;
-  const CommandSpec* spec = FindBinarySpec(kEscCommands, name, params, context.model);
-  if (!spec) {
-    decoded.command.known = false;
-    decoded.command.title = "count " + std::to_string(count) + " (a layout not known)";
-    ReadGenericBinaryParams(params, decoded.command);
-    return decoded;
-  }
-  decoded.command.title = spec->title;
-  ReadBinaryParams(spec->params, params, decoded.command);
+  if (!ReadBinaryCommand(kEscCommands, params, context.model, decoded.command)) return decoded;
   if (name == "ESC ( R" && ShowableText(params.subspan(params.empty() ? 0 : 1)) == "REMOTE1") {
     decoded.stateAfter = kRemote;
   }

@@ -23,17 +23,24 @@ const char* MeaningOf(std::span<const ValueName> names, std::int64_t value) {
   return nullptr;
 }
 
+// A parameter whose value tells the printer to keep its own setting.
+void AddOwnSetting(Command& command, const char* name, std::int64_t sent, int digits) {
+  Param param;
+  param.name = name;
+  param.text = param.name + " " + HexNumber(sent, digits) + " = printer's own setting";
+  command.params.push_back(std::move(param));
+}
+
 // A number as the layout describes it. digits: how many hexadecimal digits
 // the value has on the wire, for values shown in hexadecimal (codes and the
 // "keep" value); 0 for numbers that are always shown in decimal.
 void AddNumber(Command& command, const ParamSpec& spec, std::int64_t sent, int digits) {
-  Param param;
-  param.name = spec.name;
   if (spec.keep != kNoKeep && sent == spec.keep) {
-    param.text = param.name + " " + HexNumber(sent, digits > 0 ? digits : 2) + " = printer's own setting";
-    command.params.push_back(std::move(param));
+    AddOwnSetting(command, spec.name, sent, digits > 0 ? digits : 2);
     return;
   }
+  Param param;
+  param.name = spec.name;
   const std::int64_t value = sent + spec.add;
   param.value = value;
   const char* meaning = MeaningOf(spec.names, value);
@@ -52,6 +59,15 @@ void AddText(Command& command, const char* name, const std::string& text) {
   param.name = name;
   param.value = text;
   param.text = param.name + " \"" + text + "\"";
+  command.params.push_back(std::move(param));
+}
+
+// Bytes as hexadecimal: all of them in the value, the first ones in the text.
+void AddBytes(Command& command, const char* name, ByteView bytes) {
+  Param param;
+  param.name = name;
+  param.value = SpacedHex(bytes, bytes.size());
+  param.text = param.name + " " + SpacedHex(bytes);
   command.params.push_back(std::move(param));
 }
 
@@ -85,13 +101,6 @@ std::size_t FixedSize(const ParamSpec& spec) {
   }
 }
 
-// "p1" for the parameter at index 0, and so on.
-std::string GenericName(std::size_t index) {
-  std::string name = "p";
-  name += std::to_string(index + 1);
-  return name;
-}
-
 bool TakesRest(const ParamSpec& spec) {
   return spec.kind == ParamKind::Text || spec.kind == ParamKind::TerminatedText || spec.kind == ParamKind::Payload || spec.kind == ParamKind::Rows ||
          (spec.kind == ParamKind::Bytes && spec.size == 0);
@@ -101,10 +110,7 @@ void ReadSignMagnitude(Command& command, const ParamSpec& spec, ByteView params,
   const std::int64_t sign = params[at];
   const std::int64_t magnitude = Little(params, at + 1, size);
   if (spec.keep != kNoKeep && sign == spec.keep) {
-    Param param;
-    param.name = spec.name;
-    param.text = param.name + " " + HexNumber(sign, 2) + " = printer's own setting";
-    command.params.push_back(std::move(param));
+    AddOwnSetting(command, spec.name, sign, 2);
     return;
   }
   if (sign != 0 && sign != 1) {
@@ -116,10 +122,7 @@ void ReadSignMagnitude(Command& command, const ParamSpec& spec, ByteView params,
 void ReadSwitched(Command& command, const ParamSpec& spec, ByteView params, std::size_t at) {
   const std::uint8_t first = params[at];
   if (first == 0xFF) {
-    Param param;
-    param.name = spec.name;
-    param.text = param.name + " 0xFF = printer's own setting";
-    command.params.push_back(std::move(param));
+    AddOwnSetting(command, spec.name, first, 2);
     return;
   }
   if (first != 0) AddNote(command, std::string(spec.name) + ": switch byte " + HexNumber(first, 2) + " is neither 00 nor FF");
@@ -159,6 +162,12 @@ void ReadRows(Command& command, const ParamSpec& spec, ByteView rows) {
 void AddNote(Command& command, const std::string& note) {
   if (!command.note.empty()) command.note += "; ";
   command.note += note;
+}
+
+std::string GenericName(std::size_t index) {
+  std::string name = "p";
+  name += std::to_string(index + 1);
+  return name;
 }
 
 std::string SpacedHex(ByteView bytes, std::size_t limit) {
@@ -261,14 +270,9 @@ void ReadBinaryParams(std::span<const ParamSpec> layout, ByteView params, Comman
         case ParamKind::Rows:
           ReadRows(command, spec, rest);
           break;
-        default: {  // Bytes of any number
-          Param param;
-          param.name = spec.name;
-          param.value = SpacedHex(rest, rest.size());
-          param.text = param.name + " " + SpacedHex(rest);
-          command.params.push_back(std::move(param));
+        default:  // Bytes of any number
+          AddBytes(command, spec.name, rest);
           break;
-        }
       }
       continue;
     }
@@ -310,14 +314,9 @@ void ReadBinaryParams(std::span<const ParamSpec> layout, ByteView params, Comman
                                HexNumber(spec.expect, 2));
         }
         break;
-      case ParamKind::Bytes: {
-        Param param;
-        param.name = spec.name;
-        param.value = SpacedHex(params.subspan(at, size), size);
-        param.text = param.name + " " + SpacedHex(params.subspan(at, size));
-        command.params.push_back(std::move(param));
+      case ParamKind::Bytes:
+        AddBytes(command, spec.name, params.subspan(at, size));
         break;
-      }
       default:  // Reserved
         break;
     }
@@ -332,6 +331,23 @@ void ReadBinaryParams(std::span<const ParamSpec> layout, ByteView params, Comman
 }
 
 void ReadGenericBinaryParams(ByteView params, Command& command) { ReadBinaryParams({}, params, command); }
+
+bool ReadBinaryCommand(std::span<const CommandSpec> table, ByteView params, std::string_view model,
+                       Command& command) {
+  const CommandSpec* spec = FindBinarySpec(table, command.command, params, model);
+  if (!spec) {
+    // A known command with a count its table does not list, or another
+    // command in the same syntax: its bytes as they are.
+    command.known = false;
+    command.title =
+        HasCommand(table, command.command) ? "count " + std::to_string(params.size()) + " (a layout not known)" : "";
+    ReadGenericBinaryParams(params, command);
+    return false;
+  }
+  command.title = spec->title;
+  ReadBinaryParams(spec->params, params, command);
+  return true;
+}
 
 namespace {
 

@@ -95,6 +95,13 @@ const CommandSpec* FindTextSpec(std::span<const CommandSpec> table, std::string_
 // Whether the table has a command of that name at all.
 bool HasCommand(std::span<const CommandSpec> table, std::string_view name);
 
+// Gives command (named) its title and parameters by the table's layout for
+// params. Without one the command is not known and its bytes are listed as
+// they are; its title then says so when the table has the name. Returns
+// whether the table had a layout.
+bool ReadBinaryCommand(std::span<const CommandSpec> table, ByteView params, std::string_view model,
+                       Command& command);
+
 // Appends the parameters that params hold by the layout to command; bytes
 // the layout does not cover are listed as p<N>, missing ones noted.
 void ReadBinaryParams(std::span<const ParamSpec> layout, ByteView params, Command& command);
@@ -104,6 +111,10 @@ void ReadGenericBinaryParams(ByteView params, Command& command);
 // The same for text fields.
 void ReadTextParams(std::span<const ParamSpec> layout, const std::vector<std::string>& fields, Command& command);
 void ReadGenericTextParams(const std::vector<std::string>& fields, Command& command);
+
+// "p1" for the parameter at index 0, and so on: the name of a parameter
+// that no layout names.
+std::string GenericName(std::size_t index);
 
 // Adds to command.note ("; " between notes).
 void AddNote(Command& command, const std::string& note);

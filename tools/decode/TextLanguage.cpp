@@ -68,11 +68,7 @@ class Text final : public CommandLanguage {
 
     const std::vector<std::string> fields = SplitFields(fieldsText, ',');
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      std::string generic = "p";
-      generic += std::to_string(i + 1);
-      names.push_back(std::move(generic));
-    }
+    for (std::size_t i = 0; i < fields.size(); ++i) names.push_back(GenericName(i));
     std::vector<ParamSpec> layout;
     for (std::size_t i = 0; i < fields.size(); ++i) {
       layout.push_back(ParamSpec{.name = names[i].c_str(), .kind = KindOf(fields[i])});

@@ -65,15 +65,20 @@ struct PortEvent {
   std::optional<Json> deviceBlock;  // the SendDeviceBlock entry of the transcript
 };
 
+// Bytes written after the last event: they join its bytes unless it is a
+// parameter block.
+void AddWrittenBytes(const std::vector<std::uint8_t>& bytes, std::vector<PortEvent>& events) {
+  if (events.empty() || events.back().deviceBlock) events.emplace_back();
+  events.back().bytes.insert(events.back().bytes.end(), bytes.begin(), bytes.end());
+}
+
 void AddTranscriptEntry(const Json& entry, std::vector<PortEvent>& events) {
   if (!entry.is_object() || !entry.contains("call")) return;
   const Json& call = entry["call"];
   const std::string hex = entry.contains("hex") && entry["hex"].is_string() ? entry["hex"].get<std::string>() : "";
   if (call == "Write") {
     std::optional<std::vector<std::uint8_t>> bytes = FromHex(hex);
-    if (!bytes) return;
-    if (events.empty() || events.back().deviceBlock) events.emplace_back();
-    events.back().bytes.insert(events.back().bytes.end(), bytes->begin(), bytes->end());
+    if (bytes) AddWrittenBytes(*bytes, events);
   } else if (call == "SendDeviceBlock") {
     events.push_back(PortEvent{FromHex(hex).value_or(std::vector<std::uint8_t>()), entry});
   }
@@ -181,10 +186,7 @@ class DecodePrinter {
     for (std::size_t i = first; i < transcript_.Entries().size(); ++i) AddTranscriptEntry(transcript_.Entries()[i], events);
     try {
       std::vector<std::uint8_t> raw = ObjectRawData(object, context);
-      if (!raw.empty()) {
-        if (events.empty() || events.back().deviceBlock) events.emplace_back();
-        events.back().bytes.insert(events.back().bytes.end(), raw.begin(), raw.end());
-      }
+      if (!raw.empty()) AddWrittenBytes(raw, events);
     } catch (const ToolError& error) {
       notes.push_back(error.what());
     }

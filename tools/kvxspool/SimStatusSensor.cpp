@@ -40,7 +40,7 @@ bool Has(SensorClass sensorClass, Declared declared) {
 }
 
 // The kinds of value in an answer object.
-enum class Kind { Int, String, Strings, Ints, InputDevices };
+enum class Kind { Int, String, Strings, Ints, InputDevice, InputDevices };
 
 struct AnswerKey {
   const char* name;
@@ -84,14 +84,8 @@ std::string CheckKind(const Json& value, Kind kind) {
     case Kind::String: return CheckString(value);
     case Kind::Strings: return CheckList(value, Kind::String);
     case Kind::Ints: return CheckList(value, Kind::Int);
-    case Kind::InputDevices: {
-      if (!value.is_array()) return "expected an array";
-      for (std::size_t i = 0; i < value.size(); ++i) {
-        std::string fault = CheckInputDevice(value[i]);
-        if (!fault.empty()) return "[" + std::to_string(i) + "]: " + fault;
-      }
-      return std::string();
-    }
+    case Kind::InputDevice: return CheckInputDevice(value);
+    case Kind::InputDevices: return CheckList(value, Kind::InputDevice);
   }
   return std::string();
 }
