@@ -94,9 +94,7 @@ void DDX_CBItemData(CDataExchange* pDX, int id, int& value) {
     case CDataExchange::Mode::Validate:
       break;
     case CDataExchange::Mode::Save:
-      if (combo.selection >= 0 && combo.selection < static_cast<int>(combo.itemData.size())) {
-        value = combo.itemData[static_cast<std::size_t>(combo.selection)];
-      }
+      value = kvx::SelectedItemData(combo, value);
       break;
   }
 }

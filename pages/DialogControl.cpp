@@ -20,6 +20,11 @@ int ItemIndexForData(const DialogControl& combo, int value) {
   return combo.items.empty() ? -1 : 0;
 }
 
+int SelectedItemData(const DialogControl& combo, int fallback) {
+  if (combo.selection < 0 || combo.selection >= static_cast<int>(combo.itemData.size())) return fallback;
+  return combo.itemData[static_cast<std::size_t>(combo.selection)];
+}
+
 CStringW ControlLabel(const std::vector<DialogControl>& controls, const DialogControl& control) {
   if (control.labelledBy == 0) {
     switch (control.kind) {

@@ -286,8 +286,7 @@ int COVUIPropertyPage::GetSelectedItemData(int id, int fallback) const {
   if (combo == nullptr || combo->kind != ControlKind::ComboBox) {
     throw std::logic_error("dialog " + std::to_string(m_nDialogId) + " has no combo box " + std::to_string(id));
   }
-  if (combo->selection < 0 || combo->selection >= static_cast<int>(combo->itemData.size())) return fallback;
-  return combo->itemData[static_cast<std::size_t>(combo->selection)];
+  return kvx::SelectedItemData(*combo, fallback);
 }
 
 void COVUIPropertyPage::CommitJournal(const kvx::ChangeJournal& lines, CStringW& journal) const {

@@ -230,6 +230,18 @@ void SettingBindings::Journal(ChangeJournal& lines, const COVUIPropertyPage& pag
   }
 }
 
+bool SettingBindings::EditRange(int editId, double* minimum, double* maximum) const {
+  for (const Binding& b : m_bindings) {
+    const bool isEdit = b.kind == Kind::IntEdit || b.kind == Kind::DoubleEdit;
+    if ((isEdit && b.id == editId) || (b.kind == Kind::Optional && b.editId == editId)) {
+      *minimum = b.minimum;
+      *maximum = b.maximum;
+      return true;
+    }
+  }
+  return false;
+}
+
 void SettingBindings::CopyToObject() const {
   for (const Binding& b : m_bindings) {
     if (!Changed(b)) continue;

@@ -10,22 +10,15 @@
 
 namespace {
 
-std::wstring_view Trimmed(std::wstring_view text) {
-  const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool ReadInt(std::wstring_view text, int* value) {
   int number = 0;
-  if (!FromString(CStringW(std::wstring(Trimmed(text))).GetString(), number)) return false;
+  if (!FromString(CStringW(std::wstring(TrimBlanks(text))).GetString(), number)) return false;
   *value = number;
   return true;
 }
 
 bool ReadDouble(std::wstring_view text, double* value) {
-  const std::string ascii = kvx::WideToUtf8(Trimmed(text));
+  const std::string ascii = kvx::WideToUtf8(TrimBlanks(text));
   double number = 0;
   const char* end = ascii.data() + ascii.size();
   const auto result = std::from_chars(ascii.data(), end, number, std::chars_format::fixed);
@@ -47,7 +40,7 @@ int decodeMediaPreset(const CStringW& preset, int index, int& value, sMediaPrese
   while (!rest.empty()) {
     const std::size_t equals = rest.find(L'=');
     if (equals == std::wstring_view::npos) return 0;
-    const std::wstring_view key = Trimmed(rest.substr(0, equals));
+    const std::wstring_view key = TrimBlanks(rest.substr(0, equals));
     if (key.find(L';') != std::wstring_view::npos) return 0;  // a field without '='
     rest.remove_prefix(equals + 1);
     if (key == L"name") {

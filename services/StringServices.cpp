@@ -118,6 +118,13 @@ int countSubStrings(const CStringW& text, const CStringW& part) {
   return count;
 }
 
+std::wstring_view TrimBlanks(std::wstring_view text) {
+  const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 bool HexStringAToBin(const CStringA& hex, std::vector<std::uint8_t>& out) {
   out.clear();
   const auto text = hex.view();

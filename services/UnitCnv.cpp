@@ -2,6 +2,8 @@
 
 #include <kvxspooldata/services/UnitCnv.h>
 
+#include <kvxspooldata/services/StringServices.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -22,14 +24,6 @@ constexpr UnitEntry kUnits[] = {
     {L"mm", L"mm", 1.0 / 25.4},   {L"cm", L"cm", 1.0 / 2.54},   {L"m", L"m", 1.0 / 0.0254},
     {L"pt", L"pt", 1.0 / 72.0},   {L"ft", L"ft", 12.0},
 };
-
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
-
-std::wstring_view TrimBlanks(std::wstring_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 wchar_t LowerAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 

@@ -53,12 +53,9 @@ BOOL CDlgStrObCutRoland::OnInitDialog() {
 void CDlgStrObCutRoland::OnControlChanged(int /*id*/) { UpdateControlStates(); }
 
 void CDlgStrObCutRoland::UpdateControlStates() {
-  const BOOL conditions = IsDlgButtonChecked(IDC_SEND_CONDITIONS);
-  for (int id : {IDC_SPEED, IDC_FORCE, IDC_TOOL, IDC_BLADE_OFFSET}) EnableControl(id, conditions);
-  const BOOL perforate = IsDlgButtonChecked(IDC_PERFORATE);
-  for (int id : {IDC_PERF_LENGTH, IDC_PERF_FORCE, IDC_HALF_CUT_LENGTH, IDC_HALF_CUT_FORCE}) {
-    EnableControl(id, perforate);
-  }
+  EnableControls({IDC_SPEED, IDC_FORCE, IDC_TOOL, IDC_BLADE_OFFSET}, IsDlgButtonChecked(IDC_SEND_CONDITIONS));
+  EnableControls({IDC_PERF_LENGTH, IDC_PERF_FORCE, IDC_HALF_CUT_LENGTH, IDC_HALF_CUT_FORCE},
+                 IsDlgButtonChecked(IDC_PERFORATE));
 }
 
 void CDlgStrObCutRoland::OnOK() {

@@ -1,10 +1,11 @@
 #include <kvxspooldata/pages/epson/PrPgEpsonDeviceOptions.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
-CPrPgEpsonDeviceOptions::CPrPgEpsonDeviceOptions(UINT dialogId, kvx::JournalForm form, CStringW& journal,
-                                                 double maximumThickness)
-    : COVUIPropertyPage(dialogId, form), m_journal(journal), m_dMaximumThickness(maximumThickness) {}
+CPrPgEpsonDeviceOptions::CPrPgEpsonDeviceOptions(UINT dialogId, kvx::JournalForm form, CStringW& journal)
+    : COVUIPropertyPage(dialogId, form), m_journal(journal) {}
 
 BOOL CPrPgEpsonDeviceOptions::OnInitDialog() {
   SetUpSpins();
@@ -39,20 +40,24 @@ void CPrPgEpsonDeviceOptions::DoDataExchange(CDataExchange* pDX) {
 void CPrPgEpsonDeviceOptions::SetUpSpins() {
   struct Spin {
     int id;
-    double minimum, maximum, step, offset;
+    double step, offset;
   };
   const Spin spins[] = {
-      {IDC_PAPER_FEED_SPIN, -1.0, 1.53, 0.01, 0},
-      {IDC_PAPER_THICKNESS_SPIN, 0.0, m_dMaximumThickness, 0.01, 0},
-      {IDC_FEED_OFFSET_SPIN, -0.7, 0.7, 0.01, 0},
-      {IDC_PAPER_SUCTION_SPIN, 0, 168, 2, -2},
-      {IDC_DRYING_TIME_SPIN, 0, 3600, 1, 0},
+      {IDC_PAPER_FEED_SPIN, 0.01, 0}, {IDC_PAPER_THICKNESS_SPIN, 0.01, 0}, {IDC_FEED_OFFSET_SPIN, 0.01, 0},
+      {IDC_PAPER_SUCTION_SPIN, 2, -2}, {IDC_DRYING_TIME_SPIN, 1, 0},
   };
   for (const Spin& spin : spins) {
-    if (FindControl(spin.id) == nullptr) continue;
+    const kvx::DialogControl* control = FindControl(spin.id);
+    if (control == nullptr) continue;
+    // A spin steps through the range its buddy edit is bound with.
+    double minimum = 0;
+    double maximum = 0;
+    if (!m_settings.EditRange(control->buddy, &minimum, &maximum)) {
+      throw std::logic_error("spin " + std::to_string(spin.id) + ": its edit has no binding");
+    }
     // The positions whose values lie in the range: (value - offset) / step.
-    SetSpinRange(spin.id, static_cast<int>(std::lround((spin.minimum - spin.offset) / spin.step)),
-                 static_cast<int>(std::lround((spin.maximum - spin.offset) / spin.step)));
+    SetSpinRange(spin.id, static_cast<int>(std::lround((minimum - spin.offset) / spin.step)),
+                 static_cast<int>(std::lround((maximum - spin.offset) / spin.step)));
     SetSpinMapping(spin.id, spin.step, spin.offset);
   }
 }

@@ -4,7 +4,7 @@
 #include <kvxspooldata/pages/PageFactory.h>
 
 CPrPgStrObEpsonF6000::CPrPgStrObEpsonF6000(CStrObEpsonF6000* object)
-    : CPrPgEpsonDeviceOptions(IDD, kvx::JournalForm::Accumulating, object->m_strJournal, 0.5) {
+    : CPrPgEpsonDeviceOptions(IDD, kvx::JournalForm::Accumulating, object->m_strJournal) {
   BindMediaSettings(*this, *object);
   kvx::SettingBindings& s = m_settings;
   s.Combo(IDC_PAPER_TENSION, m_nPaperTension, object->m_nPaperTension);

@@ -25,7 +25,7 @@ constexpr HeaterControls kHeaters[] = {
 }  // namespace
 
 CPrPgStrObEpsonS30600::CPrPgStrObEpsonS30600(CStrObEpsonS30600* object)
-    : CPrPgEpsonDeviceOptions(IDD, kvx::JournalForm::Accumulating, object->m_strJournal, 1.0), m_pStrOb(object) {
+    : CPrPgEpsonDeviceOptions(IDD, kvx::JournalForm::Accumulating, object->m_strJournal), m_pStrOb(object) {
   BindMediaSettings(*this, *object);
   kvx::SettingBindings& s = m_settings;
   s.Combo(IDC_PAPER_TENSION_MODE, m_nPaperTensionMode, object->m_nPaperTensionMode);

@@ -75,7 +75,7 @@ BOOL CPrPgStrObHeater::OnInitDialog() {
       if (!name.IsEmpty()) SetControlText(row.checkId, name);
     }
     ShowControl(row.checkId, HasCheck(i));
-    for (int id : {row.temperatureId, row.spinId, row.unitId}) ShowControl(id, HasTemperature(i));
+    ShowControls({row.temperatureId, row.spinId, row.unitId}, HasTemperature(i));
     SetSpinRange(row.spinId, m_nMinimum[i], m_nMaximum[i]);
   }
   return TRUE;

@@ -76,6 +76,10 @@ CStringW ControlLabel(const std::vector<DialogControl>& controls, const DialogCo
 // -1 for an empty list.
 int ItemIndexForData(const DialogControl& combo, int value);
 
+// The data of the selected item of a combo box; fallback when nothing is
+// selected or the items carry no data.
+int SelectedItemData(const DialogControl& combo, int fallback);
+
 // The text of item index of a combo box, or of button index of a radio
 // group without its mnemonic, into *text; false when there is no such item.
 bool ChoiceText(const DialogControl& control, int index, CStringW* text);

@@ -65,6 +65,9 @@ class SettingBindings {
   void Journal(ChangeJournal& lines, const COVUIPropertyPage& page) const;
   // Writes the changed values into the object's fields.
   void CopyToObject() const;
+  // The range the number edit editId accepts, as bound above; false when no
+  // binding has that edit.
+  bool EditRange(int editId, double* minimum, double* maximum) const;
 
  private:
   enum class Kind { Combo, Radio, Check, IntEdit, DoubleEdit, Optional };

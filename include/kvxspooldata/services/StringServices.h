@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <string_view>
 #include <vector>
 
 class CStringList : public std::list<CStringW> {
@@ -36,6 +37,9 @@ void Split(const CStringA& text, const CStringA& separators, CStringAList* out, 
 
 // Non-overlapping occurrences of part in text (0 for an empty part).
 int countSubStrings(const CStringW& text, const CStringW& part);
+
+// text without the spaces and tabs around it.
+std::wstring_view TrimBlanks(std::wstring_view text);
 
 // Two hexadecimal digits per byte, uppercase when written. Reading accepts
 // either case; it stops at the first pair that is not hexadecimal and returns

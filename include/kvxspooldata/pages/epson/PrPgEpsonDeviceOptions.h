@@ -51,8 +51,7 @@ class CPrPgEpsonDeviceOptions : public COVUIPropertyPage {
 
  protected:
   // journal is the object's journal text; it must outlive the page.
-  // maximumThickness is the top of the paper thickness range in mm.
-  CPrPgEpsonDeviceOptions(UINT dialogId, kvx::JournalForm form, CStringW& journal, double maximumThickness = 0);
+  CPrPgEpsonDeviceOptions(UINT dialogId, kvx::JournalForm form, CStringW& journal);
 
   void DoDataExchange(CDataExchange* pDX) override;
   // Spins, PrepareControls, the values into the controls, the enabling.
@@ -78,15 +77,13 @@ class CPrPgEpsonDeviceOptions : public COVUIPropertyPage {
   kvx::SettingBindings m_settings;
 
  private:
-  // Sets up the spins the page's dialog has: feed adjustment (-1.0 to
-  // 1.53), paper thickness and feed offset (-0.7 to 0.7) step by 0.01; the
-  // suction spin stands at (suction + 2) / 2 and a step writes
-  // 2 x position - 2 into the field (0 to 168); the drying time steps by 1
-  // second (0 to 3600).
+  // Sets up the spins the page's dialog has, over the range their edits are
+  // bound with: feed adjustment, paper thickness and feed offset step by
+  // 0.01; the suction spin stands at (suction + 2) / 2 and a step writes
+  // 2 x position - 2 into the field; the drying time steps by 1 second.
   void SetUpSpins();
 
   CStringW& m_journal;
-  double m_dMaximumThickness;
 };
 
 template <class Page, class Object>
