@@ -10,12 +10,16 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 jobs=$(nproc 2>/dev/null || echo 2)
 passed=0
 failed=0
+# The suites labelled "system" start real daemons and run the release
+# build's programs end to end; they run once, in the release pass.
 for flavour in release asan; do
   echo "=== $flavour build ==="
   scripts/build.sh "$flavour"
   echo "=== $flavour tests ==="
   log="build/$flavour/ctest-summary.log"
-  ctest --test-dir "build/$flavour" --output-on-failure -j "$jobs" | tee "$log"
+  labels=()
+  if [ "$flavour" = asan ]; then labels=(-LE system); fi
+  ctest --test-dir "build/$flavour" --output-on-failure -j "$jobs" "${labels[@]}" | tee "$log"
   # ctest's summary: "100% tests passed, 0 tests failed out of 412"
   summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
   total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
