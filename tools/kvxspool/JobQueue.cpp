@@ -194,7 +194,17 @@ JobQueue::JobQueue(const std::string& path, Access access) : path_(path) {
   Execute("PRAGMA journal_mode=WAL");
   Execute("PRAGMA synchronous=NORMAL");
   Execute("PRAGMA foreign_keys=ON");
-  if (access == Access::Service) Execute(kSchema);
+  if (access == Access::Service) {
+    Execute(kSchema);
+    return;
+  }
+  // A service that has only just created the file has no tables yet: the
+  // queue is empty.
+  bool hasJobs = Statement(*this, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'jobs'").Step();
+  if (!hasJobs) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
 }
 
 JobQueue::~JobQueue() {

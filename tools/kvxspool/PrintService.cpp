@@ -1,6 +1,7 @@
 #include "PrintService.h"
 
 #include "Command.h"
+#include "JobFile.h"
 
 #include <kvxspooldata/spooldata/SpoolData.h>
 
@@ -156,7 +157,10 @@ void PrintService::Consider(Printer& printer, const std::string& name) {
     known_.insert(key);
     return;
   }
-  // Not a spool file yet (or never one): a later change looks again.
+  // Not a spool file yet (or never one): a later change looks again. A
+  // header that is not all there is not looked into: the reader would wait
+  // for it.
+  if (static_cast<std::uint64_t>(info.st_size) < SpoolFileHeaderFields::kSize || HeaderNotWrittenYet(path)) return;
   if (!CSpoolData::IsSpoolFile(CStringW(path.c_str()).GetString())) return;
   std::int64_t id = queue_->Add(printer.config->name, name, path, std::get<2>(key));
   known_.insert(key);
