@@ -51,6 +51,8 @@ bool IsFinal(const std::string& state) {
   return state == job_state::kDone || state == job_state::kFailed || state == job_state::kCancelled;
 }
 
+}  // namespace
+
 std::string IsoTime(std::int64_t milliseconds) {
   std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
   std::tm utc{};
@@ -61,8 +63,6 @@ std::string IsoTime(std::int64_t milliseconds) {
   std::snprintf(withMs, sizeof withMs, "%s.%03dZ", text, static_cast<int>(milliseconds % 1000));
   return withMs;
 }
-
-}  // namespace
 
 std::int64_t UnixMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())

@@ -143,5 +143,7 @@ std::string StoppingAnswer(unsigned type);
 Json QueuedJobJson(const QueuedJob& job);
 
 std::int64_t UnixMilliseconds();
+// A time for people and logs: "2026-12-13T13:45:07.143Z" (UTC).
+std::string IsoTime(std::int64_t milliseconds);
 
 }  // namespace kvxspool

@@ -40,18 +40,6 @@ constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE |
 
 std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
 
-std::string Now() {
-  std::int64_t ms = UnixMilliseconds();
-  std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-  char withMs[48];
-  std::snprintf(withMs, sizeof withMs, "%s.%03dZ", text, static_cast<int>(ms % 1000));
-  return withMs;
-}
-
 std::string ExitText(int status) {
   if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));
@@ -99,7 +87,7 @@ std::string PrintService::TranscriptPath(std::int64_t id) const { return JobTran
 void PrintService::Log(std::int64_t id, const std::string& line) {
   int fd = ::open(LogPath(id).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0640);
   if (fd < 0) return;
-  std::string text = Now() + " " + line + "\n";
+  std::string text = IsoTime(UnixMilliseconds()) + " " + line + "\n";
   ssize_t ignored = ::write(fd, text.data(), text.size());
   (void)ignored;
   ::close(fd);
@@ -400,9 +388,11 @@ int PrintService::Run() {
   // the service.
   ::signal(SIGPIPE, SIG_IGN);
 
+  std::error_code error;
+  fs::create_directories(fs::path(config_.state).parent_path(), error);
+  if (error) FailJob(config_.state + ": cannot make its folder: " + error.message());
   TakeLock();
   queue_ = std::make_unique<JobQueue>(config_.state, JobQueue::Access::Service);
-  std::error_code error;
   fs::create_directories(config_.JobRecordFolder(), error);
   if (error) FailJob(config_.JobRecordFolder() + ": " + error.message());
   // Every job the last service had taken is in a known state again.
