@@ -7,6 +7,7 @@
 // command is hidden from --help.
 #include "Command.h"
 #include "JobChannel.h"
+#include "JobFile.h"
 #include "JobQueue.h"
 #include "OutputStage.h"
 #include "PortUri.h"
@@ -149,6 +150,21 @@ class OperatorPrompt : public kvx::IPrompt {
 // Thrown at a section boundary once the service asks the job to stop.
 struct StoppedAtBoundary {};
 
+// Whether a job stopped at a section boundary had been sent whole: the
+// boundary was the end of a complete job.
+bool SentWhole(const std::string& path, int sectionsSent) {
+  try {
+    std::unique_ptr<JobFile> job = JobFile::Open(path);
+    if (!job->Header().complete) return false;
+    int sections = 0;
+    bool atEnd = job->ForEachSection(IterationOptions{},
+                                     [&](IReadSectionInfo&, const SpoolSectionHeaderFields&) { ++sections; });
+    return atEnd && sections == sectionsSent;
+  } catch (const ToolError&) {
+    return false;
+  }
+}
+
 std::optional<PromptAnswer> FixedAnswer(const std::string& prompts) {
   if (prompts == "ok") return PromptAnswer::Ok;
   if (prompts == "cancel") return PromptAnswer::Cancel;
@@ -199,15 +215,19 @@ int RunServeJob(const ServeJobOptions& options) {
     OutputStage stage(*port, abort, transcript, progress);
     if (sim) stage.SetObjectClock(sim->Clock());
     ScopedUuidSource uuids(sim ? sim->Uuids() : nullptr);
+    auto sent = [&] { return std::to_string(sections) + " sections, " + std::to_string(bytes) + " bytes"; };
     try {
       stage.Run(options.file, 0);
-      result = "printed " + std::to_string(sections) + " sections, " + std::to_string(bytes) + " bytes";
+      result = "printed " + sent();
     } catch (const StoppedAtBoundary&) {
       // Hand on what the section sent before the port closes.
       port->Finish();
-      state = job_state::kInterrupted;
-      result = "stopped by the service after " + std::to_string(sections) + " sections, " + std::to_string(bytes) +
-               " bytes";
+      if (SentWhole(options.file, sections)) {
+        result = "printed " + sent();
+      } else {
+        state = job_state::kInterrupted;
+        result = "stopped by the service after " + sent();
+      }
     }
   } catch (const ToolError& error) {
     result = error.what();
