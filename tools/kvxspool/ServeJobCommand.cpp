@@ -251,7 +251,7 @@ int RunServeJob(const ServeJobOptions& options) {
   SendLine(STDOUT_FILENO, Json{{"event", "end"},
                                {"state", state},
                                {"result", result},
-                               {"abort_reason", abort.IsAborted() ? abort.Reason() : std::string()},
+                               {"abort_reason", abort.Reason()},
                                {"sections", sections},
                                {"bytes", bytes}});
   return state == job_state::kDone ? kExitOk : kExitJobError;
