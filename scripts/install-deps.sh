@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libtinyxml2-dev libmd-dev
   clang libclang-rt-14-dev locales
+  # The print service's durable queue (kvxspool serve).
+  libsqlite3-dev
 )
 
 missing=()

@@ -19,6 +19,10 @@ struct PortSettings {
   double writeTimeoutSeconds = 60;
   double readTimeoutSeconds = 5;
   int retries = 3;
+  // The pause before the first retry; it doubles with each retry up to
+  // the longest.
+  int firstRetryMs = 500;
+  int longestRetryMs = 5000;
 };
 
 class OutputPort : public IPort {

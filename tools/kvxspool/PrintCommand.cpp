@@ -2,16 +2,15 @@
 // it while it is written, to a file or device, a raw socket printer or the
 // virtual printer.
 #include "Command.h"
-#include "FilePort.h"
 #include "JobAbort.h"
 #include "MsJpkKeyFile.h"
 #include "Language.h"
 #include "OutputStage.h"
 #include "PortUri.h"
+#include "PrinterConnection.h"
 #include "Progress.h"
 #include "SimPrinter.h"
 #include "SimUuidSource.h"
-#include "TcpPort.h"
 #include "ToolPrompt.h"
 #include "VirtualClock.h"
 
@@ -57,10 +56,6 @@ class IgnoredSignal {
   struct sigaction previous_{};
 };
 
-// The virtual time a user takes to answer a prompt of the virtual printer:
-// a dialogue that asks again and again still reaches the time limit.
-constexpr std::uint64_t kPromptAnswerMilliseconds = 1000;
-
 std::optional<PromptAnswer> ParseAnswer(const std::string& answer) {
   if (answer.empty()) return std::nullopt;
   return answer == "ok" ? PromptAnswer::Ok : PromptAnswer::Cancel;
@@ -81,59 +76,15 @@ int RunPrint(const PrintOptions& options) {
   auto note = [&progress](const std::string& text) { progress.Note(text); };
   JobAbort abort;
 
-  std::unique_ptr<SimPrinter> sim;
-  std::unique_ptr<OutputPort> devicePort;
-  OutputPort* port = nullptr;
-  switch (uri.kind) {
-    case PortUri::Kind::File:
-      devicePort = std::make_unique<FilePort>(uri.path, options.settings);
-      port = devicePort.get();
-      break;
-    case PortUri::Kind::Tcp:
-      devicePort = std::make_unique<TcpPort>(uri.host, uri.service, options.settings);
-      port = devicePort.get();
-      break;
-    case PortUri::Kind::Sim:
-      sim = std::make_unique<SimPrinter>(uri.path);
-      port = &sim->Port();
-      break;
-  }
+  PrinterConnection connection = ConnectPrinter(uri, options.settings);
+  SimPrinter* sim = connection.sim.get();
+  OutputPort* port = connection.port;
   port->SetListeners([&progress](const std::string& text) { progress.SetStatus(text); },
                      [note](const std::string& text) { note("kvxspool: " + text); });
 
   auto toolPrompt = std::make_shared<ToolPrompt>(ParseAnswer(options.answer), sim ? &sim->Prompts() : nullptr,
                                                  sim ? &sim->Record() : nullptr, note);
-  // The virtual printer's waits pass in virtual time, each one recorded,
-  // and so does the time a user takes to answer a prompt; past its time
-  // limit the job is aborted, as an operator would. A config may also abort
-  // the job at a given virtual time (0: before the first call).
-  if (sim) {
-    std::uint64_t limit = sim->TimeLimitMilliseconds();
-    VirtualClock* virtualClock = sim->Clock().get();
-    Transcript* transcript = &sim->Record();
-    auto scriptedAbort = std::make_shared<std::optional<std::uint64_t>>(sim->AbortAtMilliseconds());
-    auto abortWhenDue = [virtualClock, transcript, scriptedAbort, &abort] {
-      if (!*scriptedAbort || virtualClock->NowMillisecondsConst() < **scriptedAbort) return;
-      transcript->Add(Json{{"call", "Abort"}, {"ms", **scriptedAbort}});
-      abort.Abort("the virtual printer's abort at " + std::to_string(**scriptedAbort) + " ms (abort_at_ms)");
-      scriptedAbort->reset();
-    };
-    abortWhenDue();
-    auto timePassed = [virtualClock, limit, abortWhenDue, &abort] {
-      abortWhenDue();
-      if (virtualClock->NowMillisecondsConst() > limit) {
-        abort.Abort("the virtual printer's time limit of " + std::to_string(limit) + " ms was reached");
-      }
-    };
-    virtualClock->SetSleepListener([transcript, timePassed](DWORD milliseconds) {
-      transcript->Add(Json{{"call", "Sleep"}, {"ms", milliseconds}});
-      timePassed();
-    });
-    toolPrompt->SetAfterAnswer([virtualClock, timePassed] {
-      virtualClock->Advance(kPromptAnswerMilliseconds);
-      timePassed();
-    });
-  }
+  if (sim) WireVirtualTime(*sim, abort, *toolPrompt);
   ScopedPrompt prompt(toolPrompt);
   toolPrompt->SetFallback(prompt.Previous());
 

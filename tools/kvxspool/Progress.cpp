@@ -8,11 +8,13 @@ Progress::Progress(bool enabled) : enabled_(enabled), start_(Clock::now()), last
 
 void Progress::AddBytes(std::uint64_t count) {
   bytes_ += count;
+  if (listener_) listener_(sections_, bytes_, false);
   Draw(false);
 }
 
 void Progress::SectionDone() {
   ++sections_;
+  if (listener_) listener_(sections_, bytes_, true);
   Draw(false);
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kvxspool {
@@ -22,6 +23,11 @@ class Progress {
   // Ends the line with the final figures.
   void Finish();
 
+  // Told the figures after each send (sectionEnded false) and at the end of
+  // each section (true), for a supervisor that follows the print.
+  using Listener = std::function<void(int sections, std::uint64_t bytes, bool sectionEnded)>;
+  void SetListener(Listener listener) { listener_ = std::move(listener); }
+
  private:
   using Clock = std::chrono::steady_clock;
   void Draw(bool force);
@@ -33,6 +39,7 @@ class Progress {
   Clock::time_point start_;
   Clock::time_point lastDraw_;
   bool drawn_ = false;
+  Listener listener_;
 };
 
 }  // namespace kvxspool

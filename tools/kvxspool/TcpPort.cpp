@@ -160,12 +160,12 @@ bool TcpPort::ConnectOnce(std::string* error) {
 }
 
 bool TcpPort::ConnectWithRetries(std::string* error) {
-  int delayMs = 500;
+  int delayMs = settings_.firstRetryMs;
   for (int attempt = 0;; ++attempt) {
     if (ConnectOnce(error)) return true;
     if (attempt >= settings_.retries) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    delayMs = std::min(delayMs * 2, 5000);
+    delayMs = std::min(delayMs * 2, settings_.longestRetryMs);
   }
 }
 
