@@ -2,18 +2,15 @@
 // it while it is written, to a file or device, a raw socket printer or the
 // virtual printer.
 #include "Command.h"
-#include "FilePort.h"
 #include "JobAbort.h"
 #include "MsJpkKeyFile.h"
 #include "Language.h"
 #include "OutputStage.h"
 #include "PortUri.h"
+#include "PrintTarget.h"
 #include "Progress.h"
-#include "SimPrinter.h"
 #include "SimUuidSource.h"
-#include "TcpPort.h"
 #include "ToolPrompt.h"
-#include "VirtualClock.h"
 
 #include <unistd.h>
 
@@ -57,10 +54,6 @@ class IgnoredSignal {
   struct sigaction previous_{};
 };
 
-// The virtual time a user takes to answer a prompt of the virtual printer:
-// a dialogue that asks again and again still reaches the time limit.
-constexpr std::uint64_t kPromptAnswerMilliseconds = 1000;
-
 std::optional<PromptAnswer> ParseAnswer(const std::string& answer) {
   if (answer.empty()) return std::nullopt;
   return answer == "ok" ? PromptAnswer::Ok : PromptAnswer::Cancel;
@@ -81,65 +74,18 @@ int RunPrint(const PrintOptions& options) {
   auto note = [&progress](const std::string& text) { progress.Note(text); };
   JobAbort abort;
 
-  std::unique_ptr<SimPrinter> sim;
-  std::unique_ptr<OutputPort> devicePort;
-  OutputPort* port = nullptr;
-  switch (uri.kind) {
-    case PortUri::Kind::File:
-      devicePort = std::make_unique<FilePort>(uri.path, options.settings);
-      port = devicePort.get();
-      break;
-    case PortUri::Kind::Tcp:
-      devicePort = std::make_unique<TcpPort>(uri.host, uri.service, options.settings);
-      port = devicePort.get();
-      break;
-    case PortUri::Kind::Sim:
-      sim = std::make_unique<SimPrinter>(uri.path);
-      port = &sim->Port();
-      break;
-  }
-  port->SetListeners([&progress](const std::string& text) { progress.SetStatus(text); },
-                     [note](const std::string& text) { note("kvxspool: " + text); });
+  PrintTarget target(uri, options.settings);
+  OutputPort& port = target.Port();
+  port.SetListeners([&progress](const std::string& text) { progress.SetStatus(text); },
+                    [note](const std::string& text) { note("kvxspool: " + text); });
 
-  auto toolPrompt = std::make_shared<ToolPrompt>(ParseAnswer(options.answer), sim ? &sim->Prompts() : nullptr,
-                                                 sim ? &sim->Record() : nullptr, note);
-  // The virtual printer's waits pass in virtual time, each one recorded,
-  // and so does the time a user takes to answer a prompt; past its time
-  // limit the job is aborted, as an operator would. A config may also abort
-  // the job at a given virtual time (0: before the first call).
-  if (sim) {
-    std::uint64_t limit = sim->TimeLimitMilliseconds();
-    VirtualClock* virtualClock = sim->Clock().get();
-    Transcript* transcript = &sim->Record();
-    auto scriptedAbort = std::make_shared<std::optional<std::uint64_t>>(sim->AbortAtMilliseconds());
-    auto abortWhenDue = [virtualClock, transcript, scriptedAbort, &abort] {
-      if (!*scriptedAbort || virtualClock->NowMillisecondsConst() < **scriptedAbort) return;
-      transcript->Add(Json{{"call", "Abort"}, {"ms", **scriptedAbort}});
-      abort.Abort("the virtual printer's abort at " + std::to_string(**scriptedAbort) + " ms (abort_at_ms)");
-      scriptedAbort->reset();
-    };
-    abortWhenDue();
-    auto timePassed = [virtualClock, limit, abortWhenDue, &abort] {
-      abortWhenDue();
-      if (virtualClock->NowMillisecondsConst() > limit) {
-        abort.Abort("the virtual printer's time limit of " + std::to_string(limit) + " ms was reached");
-      }
-    };
-    virtualClock->SetSleepListener([transcript, timePassed](DWORD milliseconds) {
-      transcript->Add(Json{{"call", "Sleep"}, {"ms", milliseconds}});
-      timePassed();
-    });
-    toolPrompt->SetAfterAnswer([virtualClock, timePassed] {
-      virtualClock->Advance(kPromptAnswerMilliseconds);
-      timePassed();
-    });
-  }
+  auto toolPrompt = target.MakePrompt(ParseAnswer(options.answer), note);
   ScopedPrompt prompt(toolPrompt);
   toolPrompt->SetFallback(prompt.Previous());
 
-  OutputStage stage(*port, abort, sim ? &sim->Record() : nullptr, progress);
-  if (sim) stage.SetObjectClock(sim->Clock());
-  ScopedUuidSource uuids(sim ? sim->Uuids() : nullptr);
+  OutputStage stage(port, abort, target.Record(), progress);
+  target.Attach(stage, abort, *toolPrompt);
+  ScopedUuidSource uuids(target.Uuids());
   // A device or pipe that goes away makes writes fail instead of ending the
   // program.
   IgnoredSignal ignorePipe(SIGPIPE);
@@ -148,10 +94,10 @@ int RunPrint(const PrintOptions& options) {
   } catch (const ToolError&) {
     progress.Finish();
     // The transcript of a stopped job shows how it ended.
-    if (!options.transcript.empty()) sim->Record().Save(options.transcript);
+    if (!options.transcript.empty()) target.Record()->Save(options.transcript);
     throw;
   }
-  if (!options.transcript.empty()) sim->Record().Save(options.transcript);
+  if (!options.transcript.empty()) target.Record()->Save(options.transcript);
   return kExitOk;
 }
 
