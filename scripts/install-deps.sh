@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libtinyxml2-dev libmd-dev
   clang libclang-rt-14-dev locales
+  # The CUPS backend: libcups to build it, cupsd and its clients for its system tests.
+  cups cups-client libcups2-dev
 )
 
 missing=()

@@ -283,13 +283,19 @@ TEST_F(CupsSystemTest, PromptsFollowTheQueueAndTheJob) {
   const std::string refused = Print(*cupsd, "Q", job, {"-o", "kvx-prompts=cancel"});
   EXPECT_TRUE(cupsd->WaitForJobLog(refused, "Job held indefinitely")) << cupsd->ErrorLog();
 
-  // The held job's connection got the prompt's data and no more; the
-  // printed one got everything.
-  std::vector<std::string> received = printer.Connections(3, 60);
-  ASSERT_EQ(received.size(), 3u);
+  // A held job goes on with the prompts answered OK once released.
+  ToolResult released = cupsd->Client("lp", {"-i", refused, "-o", "kvx-prompts=ok", "-H", "resume"});
+  ASSERT_EQ(released.exitCode, 0) << released.out << released.err;
+  EXPECT_TRUE(cupsd->WaitForJobLog(refused, "Job completed")) << cupsd->ErrorLog();
+
+  // The held jobs' connections got the prompt's data and no more; the
+  // printed ones got everything.
+  std::vector<std::string> received = printer.Connections(4, 60);
+  ASSERT_EQ(received.size(), 4u);
   EXPECT_EQ(received[0], "P1");
   EXPECT_EQ(received[1], "P1" + expected);
   EXPECT_EQ(received[2], "P1");
+  EXPECT_EQ(received[3], "P1" + expected);
 }
 
 }  // namespace
