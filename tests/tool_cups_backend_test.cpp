@@ -72,18 +72,7 @@ struct BackendResult {
 class CupsBackendTest : public ::testing::Test {
  protected:
   std::string CreateJob(const std::string& name, const std::string& description) {
-    kvxtest::WriteFile(folder_.Path(name + ".json"), description);
-    const std::string path = folder_.Path(name + ".kvl");
-    ToolResult created = RunTool({"create", path, "--from", folder_.Path(name + ".json")});
-    EXPECT_EQ(created.exitCode, 0) << created.err;
-    return path;
-  }
-
-  std::string RawBytes(const std::string& job) {
-    const std::string out = job + ".raw";
-    ToolResult raw = RunTool({"raw", job, "--out", out});
-    EXPECT_EQ(raw.exitCode, 0) << raw.err;
-    return kvxtest::ReadFile(out);
+    return kvxtest::CreateJob(folder_, name, description);
   }
 
   // Runs the backend as CUPS does: "kvx 7 alice title copies options [file]"
@@ -209,7 +198,7 @@ TEST_F(CupsBackendTest, HeldJobNamesThePromptAndThePolicy) {
 
 TEST_F(CupsBackendTest, CopiesPrintTheJobThatManyTimes) {
   const std::string job = CreateJob("wait", kWaitJob);
-  const std::string raw = RawBytes(job);
+  const std::string raw = kvxtest::RawJobBytes(job);
   BackendResult result = Run(FileUri("out.bin"), job, "kvx-prompts=ok", "3");
   ASSERT_EQ(result.exitCode, CUPS_BACKEND_OK) << result.With("");
   EXPECT_EQ(kvxtest::ReadFile(folder_.Path("out.bin")), raw + raw + raw);
@@ -238,7 +227,7 @@ TEST_F(CupsBackendTest, StandardInputIsPrintedAndItsCopyRemoved) {
   }
   // The job's bytes, and nothing of the text file, which never opened the
   // port.
-  EXPECT_EQ(kvxtest::ReadFile(folder_.Path("out.bin")), RawBytes(job));
+  EXPECT_EQ(kvxtest::ReadFile(folder_.Path("out.bin")), kvxtest::RawJobBytes(job));
 }
 
 // An error the library logs while the job goes on is a warning; the rest
@@ -250,7 +239,7 @@ TEST_F(CupsBackendTest, RefusedTemplateIsAWarningAndTheRestPrints) {
   EXPECT_NE(result.With("WARNING: ").find("CStrObPath::GenRawData: the stored template m_strMoveCmd"),
             std::string::npos)
       << result.With("");
-  EXPECT_EQ(kvxtest::ReadFile(folder_.Path("out.bin")), RawBytes(job));
+  EXPECT_EQ(kvxtest::ReadFile(folder_.Path("out.bin")), kvxtest::RawJobBytes(job));
 }
 
 // On the virtual printer every call shows as a DEBUG line, long hex cut.

@@ -79,21 +79,8 @@ class CupsSystemTest : public ::testing::Test {
 
   std::unique_ptr<PrivateCupsd> StartCupsd() { return std::make_unique<PrivateCupsd>(installed_); }
 
-  // Writes a job from a description; returns its path.
   std::string CreateJob(const std::string& name, const std::string& description) {
-    kvxtest::WriteFile(folder_.Path(name + ".json"), description);
-    const std::string path = folder_.Path(name + ".kvl");
-    ToolResult created = RunTool({"create", path, "--from", folder_.Path(name + ".json")});
-    EXPECT_EQ(created.exitCode, 0) << created.err;
-    ::chmod(path.c_str(), 0644);
-    return path;
-  }
-
-  std::string RawBytes(const std::string& job) {
-    const std::string out = job + ".raw";
-    ToolResult raw = RunTool({"raw", job, "--out", out});
-    EXPECT_EQ(raw.exitCode, 0) << raw.err;
-    return kvxtest::ReadFile(out);
+    return kvxtest::CreateJob(folder_, name, description);
   }
 
   // Makes queue name on cupsd with the device URI and options.
@@ -152,7 +139,7 @@ TEST_F(CupsSystemTest, InstallPutsTheBackendWhereCupsRunsItUnprivileged) {
 // finished.
 TEST_F(CupsSystemTest, PrintsAJobAsTheOutputStageSendsIt) {
   const std::string job = CreateJob("families", kFamiliesJob);
-  const std::string expected = RawBytes(job);
+  const std::string expected = kvxtest::RawJobBytes(job);
   ASSERT_FALSE(expected.empty());
   TestPrinterServer printer;
   auto cupsd = StartCupsd();
@@ -200,7 +187,7 @@ TEST_F(CupsSystemTest, DamagedJobIsAbortedWithTheReadersReason) {
   EXPECT_NE(finished.find(reason.substr(0, reason.find('\n'))), std::string::npos) << finished << reason;
 
   const std::string refused = CreateJob("refused", kRefusedTemplateJob);
-  const std::string expected = RawBytes(refused);
+  const std::string expected = kvxtest::RawJobBytes(refused);
   const std::string printedId = Print(*cupsd, "Q", refused);
   EXPECT_TRUE(cupsd->WaitForJobLog(printedId, "Job completed")) << cupsd->ErrorLog();
   EXPECT_TRUE(cupsd->WaitForJobLog(printedId, "was refused")) << cupsd->ErrorLog();
@@ -213,7 +200,7 @@ TEST_F(CupsSystemTest, DamagedJobIsAbortedWithTheReadersReason) {
 // and the job prints once the printer is there.
 TEST_F(CupsSystemTest, UnreachablePrinterIsRetriedUntilItAnswers) {
   const std::string job = CreateJob("families", kFamiliesJob);
-  const std::string expected = RawBytes(job);
+  const std::string expected = kvxtest::RawJobBytes(job);
   const int port = kvxtest::RefusingPort();
   auto cupsd = StartCupsd();
   AddQueue(*cupsd, "Q", "kvx:tcp://127.0.0.1:" + std::to_string(port));
@@ -231,7 +218,7 @@ TEST_F(CupsSystemTest, UnreachablePrinterIsRetriedUntilItAnswers) {
 // backend prints the job.
 TEST_F(CupsSystemTest, QueueOnAnotherHostPrintsThroughBoth) {
   const std::string job = CreateJob("families", kFamiliesJob);
-  const std::string expected = RawBytes(job);
+  const std::string expected = kvxtest::RawJobBytes(job);
   TestPrinterServer printer;
   auto first = StartCupsd();
   auto second = StartCupsd();
@@ -266,7 +253,7 @@ TEST_F(CupsSystemTest, TextFileNeverReachesThePrinter) {
 // own option wins over the queue's.
 TEST_F(CupsSystemTest, PromptsFollowTheQueueAndTheJob) {
   const std::string job = CreateJob("prompt", kPromptJob);
-  const std::string expected = RawBytes(job);
+  const std::string expected = kvxtest::RawJobBytes(job);
   TestPrinterServer printer;
   auto cupsd = StartCupsd();
   AddQueue(*cupsd, "Q", "kvx:" + printer.Uri());
