@@ -46,6 +46,7 @@ constexpr const char* kPromptJob = R"({"sections": [
 constexpr const char* kRefusedTemplateJob = R"({"sections": [
   {"kind": 2, "objects": [
     {"class": "CStrObPath", "fields": {"m_strMoveCmd": "PU%d,%d;", "m_Polylines": [[[0, 0], [100, 50]]]}},
+    {"class": "CStrObFromAnotherBuild", "record_hex": "01000000"},
     {"class": "CStrObByteStream", "record_hex": "1b40"}]}]})";
 
 constexpr const char* kIncompleteJob = R"({"sections": [
@@ -230,15 +231,17 @@ TEST_F(CupsBackendTest, StandardInputIsPrintedAndItsCopyRemoved) {
   EXPECT_EQ(kvxtest::ReadFile(folder_.Path("out.bin")), kvxtest::RawJobBytes(job));
 }
 
-// An error the library logs while the job goes on is a warning; the rest
-// of the job prints as kvxspool raw gives it.
+// An error the library logs while the job goes on, and a record of a class
+// this build does not know, are warnings; the rest of the job prints as
+// kvxspool raw gives it.
 TEST_F(CupsBackendTest, RefusedTemplateIsAWarningAndTheRestPrints) {
   const std::string job = CreateJob("refused", kRefusedTemplateJob);
   BackendResult result = Run(FileUri("out.bin"), job);
   ASSERT_EQ(result.exitCode, CUPS_BACKEND_OK) << result.With("");
-  EXPECT_NE(result.With("WARNING: ").find("CStrObPath::GenRawData: the stored template m_strMoveCmd"),
-            std::string::npos)
-      << result.With("");
+  const std::string warnings = result.With("WARNING: ");
+  EXPECT_NE(warnings.find("CStrObPath::GenRawData: the stored template m_strMoveCmd"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("job 7 (title): section at offset"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("skipped a record of unknown class CStrObFromAnotherBuild"), std::string::npos) << warnings;
   EXPECT_EQ(kvxtest::ReadFile(folder_.Path("out.bin")), kvxtest::RawJobBytes(job));
 }
 

@@ -137,14 +137,14 @@ void BackendJob::Print() {
   kvxspool::PortSettings settings;
   settings.copies = copies;
   kvxspool::PrintTarget target(uri, settings);
-  target.Port().SetListeners([this](const std::string& text) { messages_.Info(text); },
-                             [this](const std::string& text) { messages_.Info(text); });
+  auto info = [this](const std::string& text) { messages_.Info(ForUser(text, path_, jobName_)); };
+  target.Port().SetListeners(info, info);
   CupsPort port(target.Port(), messages_);
   // The objects get the port's own status sensor (the virtual printer's) or
   // none. A sensor that a queue option names (by its URI) joins here: made
   // from options, kept for the job, and handed to port.SetSensor.
 
-  auto answerer = target.MakePrompt(options.prompts, [this](const std::string& text) { messages_.Info(text); });
+  auto answerer = target.MakePrompt(options.prompts, info);
   prompt_ = std::make_shared<CupsPrompt>(answerer, messages_, policy_);
   kvxspool::ScopedPrompt scopedPrompt(prompt_);
 
@@ -159,14 +159,22 @@ void BackendJob::Print() {
   // stops as after Ctrl-C in kvxspool print.
   abort.AbortOnTerminate();
   kvxspool::Progress progress(false);
-  progress.SetNoteSink([this](const std::string& text) { messages_.Warning(text); });
+  progress.SetNoteSink([this](const std::string& text) { messages_.Warning(ForUser(text, path_, jobName_)); });
   kvxspool::OutputStage stage(port, abort, transcript, progress);
   target.Attach(stage, abort, *answerer);
   kvxspool::ScopedUuidSource uuids(target.Uuids());
 
   for (int copy = 1; copy <= copies; ++copy) {
     if (copies > 1) messages_.Info("printing copy " + std::to_string(copy) + " of " + std::to_string(copies));
-    stage.Run(path_, kFinishedJobWaitSeconds);
+    try {
+      stage.Run(path_, kFinishedJobWaitSeconds);
+    } catch (const kvxspool::PortUnreachable& error) {
+      // Trying the whole job again would print the copies made so far
+      // once more.
+      if (copy == 1) throw;
+      FailJob(std::string(error.what()) + " before copy " + std::to_string(copy) + " of " + std::to_string(copies) +
+              "; the copies before it were printed");
+    }
   }
   messages_.LowerAll();
   messages_.Info("printed to " + port.Name() +
