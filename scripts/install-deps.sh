@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev locales
   # The print service's durable queue (kvxspool serve).
   libsqlite3-dev
+  # The CUPS backend: libcups to build it, cupsd and its clients for its system tests.
+  cups cups-client libcups2-dev
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 
 namespace kvxtest {
@@ -18,7 +19,10 @@ int ListenOnLoopback(int* port, bool listen) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(*port));
   socklen_t length = sizeof address;
+  int reuse = 1;
+  if (fd >= 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       (listen && ::listen(fd, 4) != 0) || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     throw std::runtime_error("cannot listen on 127.0.0.1");
@@ -31,6 +35,11 @@ int ListenOnLoopback(int* port, bool listen) {
 
 TestPrinterServer::TestPrinterServer(std::size_t dropAfter, std::function<void()> onDrop)
     : dropAfter_(dropAfter), onDrop_(std::move(onDrop)) {
+  listener_ = ListenOnLoopback(&port_, true);
+  thread_ = std::thread([this] { Serve(); });
+}
+
+TestPrinterServer::TestPrinterServer(OnPort where) : port_(where.port), dropAfter_(0) {
   listener_ = ListenOnLoopback(&port_, true);
   thread_ = std::thread([this] { Serve(); });
 }
@@ -58,6 +67,7 @@ void TestPrinterServer::Serve() {
     std::string greeting;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      ++accepted_;
       first = connections_.empty();
       greeting = greeting_;
     }

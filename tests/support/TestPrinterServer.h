@@ -17,6 +17,12 @@ class TestPrinterServer {
   // dropAfter > 0: the first connection is closed once that many bytes have
   // been read, and then onDrop runs.
   explicit TestPrinterServer(std::size_t dropAfter = 0, std::function<void()> onDrop = {});
+  // Listens on a given port of 127.0.0.1 (a printer that comes up where
+  // none answered before).
+  struct OnPort {
+    int port;
+  };
+  explicit TestPrinterServer(OnPort where);
   ~TestPrinterServer();
   TestPrinterServer(const TestPrinterServer&) = delete;
   TestPrinterServer& operator=(const TestPrinterServer&) = delete;
@@ -29,6 +35,12 @@ class TestPrinterServer {
   void SetGreeting(std::string bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     greeting_ = std::move(bytes);
+  }
+
+  // Connections accepted so far, ended or not.
+  std::size_t Accepted() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return accepted_;
   }
 
   // Waits until `count` connections have ended; returns the bytes of each.
@@ -45,6 +57,7 @@ class TestPrinterServer {
   std::condition_variable ended_;
   std::vector<std::string> connections_;
   bool stopping_ = false;
+  std::size_t accepted_ = 0;
   std::string greeting_;
   std::thread thread_;
 };

@@ -224,4 +224,21 @@ std::vector<std::string> ObjectRawHex(const std::string& job) {
   return hex;
 }
 
+std::string CreateJob(const TempFolder& folder, const std::string& name, const std::string& description) {
+  WriteFile(folder.Path(name + ".json"), description);
+  const std::string path = folder.Path(name + ".kvl");
+  ToolResult created = RunTool({"create", path, "--from", folder.Path(name + ".json")});
+  EXPECT_EQ(created.exitCode, 0) << created.err;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+  return path;
+}
+
+std::string RawJobBytes(const std::string& job) {
+  const std::string out = job + ".raw";
+  ToolResult raw = RunTool({"raw", job, "--out", out});
+  EXPECT_EQ(raw.exitCode, 0) << raw.err;
+  return ReadFile(out);
+}
+
 }  // namespace kvxtest

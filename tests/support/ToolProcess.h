@@ -80,4 +80,12 @@ std::string LowerHex(const std::string& bytes);
 // --json"; a failing run fails the test and gives none.
 std::vector<std::string> ObjectRawHex(const std::string& job);
 
+// Writes folder/NAME.kvl with "kvxspool create" from a description (the
+// file readable by all, for programs that run as another user); a failing
+// run fails the test. Returns the job's path.
+std::string CreateJob(const TempFolder& folder, const std::string& name, const std::string& description);
+// The bytes "kvxspool raw" gives for a job (the output stage's bytes); a
+// failing run fails the test.
+std::string RawJobBytes(const std::string& job);
+
 }  // namespace kvxtest

@@ -44,6 +44,20 @@ class ToolError : public std::runtime_error {
 [[noreturn]] inline void FailJob(const std::string& message) { throw ToolError(kExitJobError, message); }
 [[noreturn]] inline void FailUsage(const std::string& message) { throw ToolError(kExitUsage, message); }
 
+// Job errors that a spooler treats apart from the others (kvxspool itself
+// ends with exit 1 for both): the printer could not be reached when the port
+// was opened, so nothing was sent and the job may be tried again later ...
+class PortUnreachable : public ToolError {
+ public:
+  explicit PortUnreachable(const std::string& message) : ToolError(kExitJobError, message) {}
+};
+// ... and a stream object's dialogue stopped the job (a prompt answered
+// Cancel, a printer that answered wrongly), which an operator should see to.
+class DialogueStopped : public ToolError {
+ public:
+  explicit DialogueStopped(const std::string& message) : ToolError(kExitJobError, message) {}
+};
+
 #define KVXSPOOL_COMMAND(name) CommandSetup Add##name##Command(CLI::App& app);
 #include "Commands.inc"
 #undef KVXSPOOL_COMMAND

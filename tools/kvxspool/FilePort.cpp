@@ -25,7 +25,8 @@ FilePort::~FilePort() {
 
 void FilePort::Open() {
   struct stat info{};
-  device_ = ::stat(path_.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+  const bool device = ::stat(path_.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+  device_ = device;
   if (device_) {
     // Read and write, for the back channel; a device that cannot be read
     // still takes the job.
@@ -35,9 +36,19 @@ void FilePort::Open() {
       device_ = false;
     }
   } else {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A port opened again (the next copy of a job) adds to the file.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | (openedBefore_ ? O_APPEND : O_TRUNC) | O_CLOEXEC, 0644);
   }
-  if (fd_ < 0) FailJob(Name() + ": " + std::strerror(errno));
+  if (fd_ < 0) {
+    const int error = errno;
+    // A printer device that is switched off or in use by another program
+    // may be there later.
+    if (device && (error == ENXIO || error == ENODEV || error == EBUSY)) {
+      throw PortUnreachable(Name() + ": " + std::strerror(error));
+    }
+    FailJob(Name() + ": " + std::strerror(error));
+  }
+  openedBefore_ = true;
 }
 
 void FilePort::Finish() {

@@ -31,6 +31,7 @@ class FilePort : public DevicePort {
   std::string path_;
   int fd_ = -1;
   bool device_ = false;  // a character device, which may answer
+  bool openedBefore_ = false;
 };
 
 }  // namespace kvxspool

@@ -1,4 +1,5 @@
-// The job's abort object: set by Ctrl-C (SIGINT) or by the tool itself (the
+// The job's abort object: set by Ctrl-C (SIGINT), optionally by SIGTERM, or
+// by the tool itself (the
 // virtual printer's time limit), polled by the stream objects in their waits
 // and by the output stage between sends.
 #pragma once
@@ -19,11 +20,16 @@ class JobAbort : public CAbortable {
 
   int IsAborted() override;
   void Abort(const std::string& reason);
-  // Why the job was aborted ("interrupted" for Ctrl-C).
+  // Aborts the job on SIGTERM too (a spooler cancelling the job), until the
+  // object is destroyed.
+  void AbortOnTerminate();
+  // Why the job was aborted ("interrupted" for Ctrl-C, "terminated" for
+  // SIGTERM).
   std::string Reason() const;
 
  private:
   std::string reason_;
+  bool terminateCaught_ = false;
 };
 
 }  // namespace kvxspool

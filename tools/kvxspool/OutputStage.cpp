@@ -121,8 +121,8 @@ void OutputStage::RunDialogue(CStrOb& object, const std::string& className, Dial
   }
   if (result != 0) return;
   if (reason.empty()) reason = abort_.IsAborted() ? "aborted: " + abort_.Reason() : "no reason given";
-  FailJob(path_ + ": job stopped by " + className + " in its " + name + " dialogue (section at offset " +
-          std::to_string(header.offset) + "): " + reason);
+  throw DialogueStopped(path_ + ": job stopped by " + className + " in its " + name + " dialogue (section at offset " +
+                        std::to_string(header.offset) + "): " + reason);
 }
 
 void OutputStage::Send(const std::uint8_t* data, std::size_t size) {

@@ -7,12 +7,10 @@
 #include "Language.h"
 #include "OutputStage.h"
 #include "PortUri.h"
-#include "PrinterConnection.h"
+#include "PrintTarget.h"
 #include "Progress.h"
-#include "SimPrinter.h"
 #include "SimUuidSource.h"
 #include "ToolPrompt.h"
-#include "VirtualClock.h"
 
 #include <unistd.h>
 
@@ -76,21 +74,18 @@ int RunPrint(const PrintOptions& options) {
   auto note = [&progress](const std::string& text) { progress.Note(text); };
   JobAbort abort;
 
-  PrinterConnection connection = ConnectPrinter(uri, options.settings);
-  SimPrinter* sim = connection.sim.get();
-  OutputPort* port = connection.port;
-  port->SetListeners([&progress](const std::string& text) { progress.SetStatus(text); },
-                     [note](const std::string& text) { note("kvxspool: " + text); });
+  PrintTarget target(uri, options.settings);
+  OutputPort& port = target.Port();
+  port.SetListeners([&progress](const std::string& text) { progress.SetStatus(text); },
+                    [note](const std::string& text) { note("kvxspool: " + text); });
 
-  auto toolPrompt = std::make_shared<ToolPrompt>(ParseAnswer(options.answer), sim ? &sim->Prompts() : nullptr,
-                                                 sim ? &sim->Record() : nullptr, note);
-  if (sim) WireVirtualTime(*sim, abort, *toolPrompt);
+  auto toolPrompt = target.MakePrompt(ParseAnswer(options.answer), note);
   ScopedPrompt prompt(toolPrompt);
   toolPrompt->SetFallback(prompt.Previous());
 
-  OutputStage stage(*port, abort, sim ? &sim->Record() : nullptr, progress);
-  if (sim) stage.SetObjectClock(sim->Clock());
-  ScopedUuidSource uuids(sim ? sim->Uuids() : nullptr);
+  OutputStage stage(port, abort, target.Record(), progress);
+  target.Attach(stage, abort, *toolPrompt);
+  ScopedUuidSource uuids(target.Uuids());
   // A device or pipe that goes away makes writes fail instead of ending the
   // program.
   IgnoredSignal ignorePipe(SIGPIPE);
@@ -99,10 +94,10 @@ int RunPrint(const PrintOptions& options) {
   } catch (const ToolError&) {
     progress.Finish();
     // The transcript of a stopped job shows how it ended.
-    if (!options.transcript.empty()) sim->Record().Save(options.transcript);
+    if (!options.transcript.empty()) target.Record()->Save(options.transcript);
     throw;
   }
-  if (!options.transcript.empty()) sim->Record().Save(options.transcript);
+  if (!options.transcript.empty()) target.Record()->Save(options.transcript);
   return kExitOk;
 }
 

@@ -24,6 +24,10 @@ void Progress::SetStatus(const std::string& text) {
 }
 
 void Progress::Note(const std::string& text) {
+  if (noteSink_) {
+    noteSink_(text);
+    return;
+  }
   if (drawn_) std::fputs("\r\033[K", stderr);
   std::fprintf(stderr, "%s\n", text.c_str());
   drawn_ = false;

@@ -18,8 +18,10 @@ class Progress {
   void AddBytes(std::uint64_t count);
   void SectionDone();
   void SetStatus(const std::string& text);
-  // Prints a message on its own line (the progress line is redrawn after).
+  // Prints a message on its own line (the progress line is redrawn after),
+  // or hands it to the note sink when one is set.
   void Note(const std::string& text);
+  void SetNoteSink(std::function<void(const std::string&)> sink) { noteSink_ = std::move(sink); }
   // Ends the line with the final figures.
   void Finish();
 
@@ -40,6 +42,7 @@ class Progress {
   Clock::time_point lastDraw_;
   bool drawn_ = false;
   Listener listener_;
+  std::function<void(const std::string&)> noteSink_;
 };
 
 }  // namespace kvxspool

@@ -11,7 +11,7 @@
 #include "JobQueue.h"
 #include "OutputStage.h"
 #include "PortUri.h"
-#include "PrinterConnection.h"
+#include "PrintTarget.h"
 #include "Progress.h"
 #include "SensorUri.h"
 #include "SimUuidSource.h"
@@ -187,14 +187,13 @@ int RunServeJob(const ServeJobOptions& options) {
   std::string result;
   int sections = 0;
   std::uint64_t bytes = 0;
-  std::unique_ptr<PrinterConnection> connection;
+  std::unique_ptr<PrintTarget> target;
   try {
-    connection = std::make_unique<PrinterConnection>(ConnectPrinter(PortUri::Parse(options.port), options.settings));
+    target = std::make_unique<PrintTarget>(PortUri::Parse(options.port), options.settings);
     std::shared_ptr<IStatusSensor> sensor;
     if (!options.sensor.empty()) sensor = MakeSensor(options.sensor);
-    SimPrinter* sim = connection->sim.get();
-    if (sim) transcript = &sim->Record();
-    OutputPort* port = connection->port;
+    if (target->Record()) transcript = target->Record();
+    OutputPort* port = &target->Port();
     port->SetListeners({}, [&progress](const std::string& text) { progress.Note("kvxspool: " + text); });
 
     progress.SetListener([&](int sectionCount, std::uint64_t byteCount, bool sectionEnded) {
@@ -207,14 +206,12 @@ int RunServeJob(const ServeJobOptions& options) {
       if (requests.Stopping()) throw StoppedAtBoundary{};
     });
 
-    auto toolPrompt = std::make_shared<ToolPrompt>(FixedAnswer(options.prompts), sim ? &sim->Prompts() : nullptr,
-                                                   transcript, nullptr);
+    auto toolPrompt = target->MakePrompt(FixedAnswer(options.prompts), nullptr, transcript);
     toolPrompt->SetFallback(std::make_shared<OperatorPrompt>(requests, abort));
-    if (sim) WireVirtualTime(*sim, abort, *toolPrompt);
     ScopedPrompt prompt(toolPrompt);
     OutputStage stage(*port, abort, transcript, progress);
-    if (sim) stage.SetObjectClock(sim->Clock());
-    ScopedUuidSource uuids(sim ? sim->Uuids() : nullptr);
+    target->Attach(stage, abort, *toolPrompt);
+    ScopedUuidSource uuids(target->Uuids());
     auto sent = [&] { return std::to_string(sections) + " sections, " + std::to_string(bytes) + " bytes"; };
     try {
       stage.Run(options.file, 0);

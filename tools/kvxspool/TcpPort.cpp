@@ -171,7 +171,7 @@ bool TcpPort::ConnectWithRetries(std::string* error) {
 
 void TcpPort::Open() {
   std::string error;
-  if (!ConnectWithRetries(&error)) FailJob(Name() + ": " + error);
+  if (!ConnectWithRetries(&error)) throw PortUnreachable(Name() + ": " + error);
 }
 
 void TcpPort::UpdateAcknowledged() {

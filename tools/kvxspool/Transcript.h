@@ -6,6 +6,7 @@
 
 #include "FieldJson.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,12 @@ namespace kvxspool {
 
 class Transcript {
  public:
-  void Add(Json entry) { entries_.push_back(std::move(entry)); }
+  void Add(Json entry) {
+    if (listener_) listener_(entry);
+    entries_.push_back(std::move(entry));
+  }
+  // Sees every entry as it is added (a log that shows the calls live).
+  void SetListener(std::function<void(const Json&)> listener) { listener_ = std::move(listener); }
   const std::vector<Json>& Entries() const { return entries_; }
 
   // Throws ToolError (job error) when the file cannot be written.
@@ -21,6 +27,7 @@ class Transcript {
 
  private:
   std::vector<Json> entries_;
+  std::function<void(const Json&)> listener_;
 };
 
 }  // namespace kvxspool
