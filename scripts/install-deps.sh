@@ -8,6 +8,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libtinyxml2-dev libmd-dev
   clang libclang-rt-14-dev locales
+  # The SNMP status sensor (net-snmp) and its tests: a private snmpd, the snmp
+  # clients, and python3 for the test's pass_persist Printer-MIB agent.
+  libsnmp-dev snmpd snmp python3
 )
 
 missing=()
