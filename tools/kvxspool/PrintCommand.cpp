@@ -9,11 +9,16 @@
 #include "OutputStage.h"
 #include "PortUri.h"
 #include "Progress.h"
+#include "RecordedSensor.h"
 #include "SimPrinter.h"
 #include "SimUuidSource.h"
 #include "TcpPort.h"
 #include "ToolPrompt.h"
 #include "VirtualClock.h"
+
+#include <SensorTarget.h>
+#include <StatusSensorFactory.h>
+#include <kvxspooldata/services/LogReporter.h>
 
 #include <unistd.h>
 
@@ -33,6 +38,8 @@ struct PrintOptions {
   std::string transcript;
   std::string answer;
   std::string msjpkKeyFile;
+  std::string sensor;  // a printer's sensor URI; empty: the port's sensor
+  std::string sensorAuthFile;
   std::string language;  // empty: the locale's
   double timeout = 0;
   bool quiet = false;
@@ -79,6 +86,25 @@ int RunPrint(const PrintOptions& options) {
 
   Progress progress(!options.quiet && ::isatty(STDERR_FILENO) != 0);
   auto note = [&progress](const std::string& text) { progress.Note(text); };
+  if (options.sensor.empty() && !options.sensorAuthFile.empty()) FailUsage("--sensor-auth needs --sensor");
+  std::unique_ptr<kvxsnmp::HostStatusSensor> sensor;
+  if (!options.sensor.empty()) {
+    kvxsnmp::SensorSettings sensorSettings;
+    // What the operator must know (a printer that stops answering, a reply
+    // not trusted) is a note; the rest goes to the log.
+    sensorSettings.log = [note](int level, const std::string& text) {
+      if (level <= DebugLevels::Warning) {
+        note("kvxspool: sensor " + text);
+      } else {
+        COvLogReporter::Instance()->Report(level, L"PrintCommand.cpp", __LINE__, CStringW(kvx::Utf8ToWide(text)));
+      }
+    };
+    try {
+      sensor = kvxsnmp::MakeStatusSensor(options.sensor, options.sensorAuthFile, sensorSettings);
+    } catch (const kvxsnmp::SensorConfigError& error) {
+      FailUsage(error.what());
+    }
+  }
   JobAbort abort;
 
   std::unique_ptr<SimPrinter> sim;
@@ -139,6 +165,17 @@ int RunPrint(const PrintOptions& options) {
 
   OutputStage stage(*port, abort, sim ? &sim->Record() : nullptr, progress);
   if (sim) stage.SetObjectClock(sim->Clock());
+  // A printer's sensor wins over the virtual printer's scripted one. Its
+  // answers change in real time, so the virtual printer's waits then take
+  // real time too, and its calls are recorded in the transcript.
+  std::unique_ptr<RecordedSensor> recordedSensor;
+  if (sensor && sim) {
+    sim->Clock()->SetRealPace(true);
+    recordedSensor = std::make_unique<RecordedSensor>(*sensor, sim->Record());
+    stage.SetSensor(recordedSensor.get());
+  } else if (sensor) {
+    stage.SetSensor(sensor.get());
+  }
   ScopedUuidSource uuids(sim ? sim->Uuids() : nullptr);
   // A device or pipe that goes away makes writes fail instead of ending the
   // program.
@@ -189,6 +226,12 @@ CommandSetup AddPrintCommand(CLI::App& app) {
   command->add_option("--msjpk-key-file", options->msjpkKeyFile,
                       "A file with the MS JPK printers' handshake key (44 hexadecimal digits), when the printers "
                       "were given another key than the one they are delivered with");
+  command->add_option("--sensor", options->sensor,
+                      "The printer's status sensor: snmp://[COMMUNITY@]HOST[:PORT] (Printer MIB over SNMP); "
+                      "with a sim: port it replaces the config's sensor");
+  command->add_option("--sensor-auth", options->sensorAuthFile,
+                      "A file with the sensor's community or SNMPv3 user, protocols and passwords (never on the "
+                      "command line)");
   AddLanguageOption(command, &options->language, "the message boxes");
   command->add_flag("--quiet", options->quiet, "No progress line, even on a terminal");
   return {command, [options] { return RunPrint(*options); }};
