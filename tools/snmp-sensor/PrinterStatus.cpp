@@ -109,7 +109,7 @@ bool LengthInMillimetres(int level, int unit, std::int64_t* millimetres) {
   if (level < 0) return false;
   std::int64_t value = level;
   switch (unit) {
-    case mib::kUnitTenThousandthsOfInches: *millimetres = value * 254 / 10000; return true;
+    case mib::kUnitTenThousandthsOfInches: *millimetres = value * 254 / 100000; return true;
     case mib::kUnitMicrometers: *millimetres = value / 1000; return true;
     case mib::kUnitFeet: *millimetres = value * 3048 / 10; return true;
     case mib::kUnitMeters: *millimetres = value * 1000; return true;
