@@ -67,7 +67,8 @@ class PrinterAgent {
   explicit PrinterAgent(const Json& state) : port_(FreeUdpPort()) {
     SetState(state);
     std::string agent = std::string(KVX_SOURCE_DIR) + "/tests/system/printer_mib_agent.py";
-    std::string program = "/usr/bin/python3 " + agent + " " + folder_.Path("state.json") + " " + folder_.Path("agent.log");
+    std::string program =
+        "/usr/bin/python3 " + agent + " " + folder_.Path("state.json") + " " + folder_.Path("agent.log");
     WriteFile(folder_.Path("snmpd.conf"),
               "rocommunity " + std::string(kCommunity) + " 127.0.0.1\n"
               "createUser kvxuser SHA \"" + kAuthPassword + "\" AES \"" + kPrivPassword + "\"\n"

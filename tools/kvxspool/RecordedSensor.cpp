@@ -1,5 +1,7 @@
 #include "RecordedSensor.h"
 
+#include "SensorEntries.h"
+
 namespace kvxspool {
 
 namespace {
@@ -33,25 +35,14 @@ int RecordedSensor::CheckInkForJob(const CStringW& text1, const CStringW& text2,
                                    double amount2, double amount3, double amount4, std::vector<CStringW>& channels,
                                    std::vector<int>& flags) {
   int result = sensor_.CheckInkForJob(text1, text2, value, amount1, amount2, amount3, amount4, channels, flags);
-  Json channelNames = Json::array();
-  for (const CStringW& channel : channels) channelNames.push_back(Utf8(channel));
-  transcript_.Add(Json{{"call", "CheckInkForJob"},
-                       {"text1", Utf8(text1)},
-                       {"text2", Utf8(text2)},
-                       {"value", value},
-                       {"amount1", amount1},
-                       {"amount2", amount2},
-                       {"amount3", amount3},
-                       {"amount4", amount4},
-                       {"channels", channelNames},
-                       {"flags", flags},
-                       {"result", result}});
+  transcript_.Add(
+      CheckInkForJobEntry(text1, text2, value, amount1, amount2, amount3, amount4, channels, flags, result));
   return result;
 }
 
 void RecordedSensor::SetJobInfo(const CStringW& text1, const CStringW& text2, const CStringW& text3) {
   sensor_.SetJobInfo(text1, text2, text3);
-  transcript_.Add(Json{{"call", "SetJobInfo"}, {"text1", Utf8(text1)}, {"text2", Utf8(text2)}, {"text3", Utf8(text3)}});
+  transcript_.Add(SetJobInfoEntry(text1, text2, text3));
 }
 
 }  // namespace kvxspool

@@ -3,9 +3,9 @@
 // printer's sensor given to the virtual printer shows in its transcript.
 #pragma once
 
-#include "Transcript.h"
-
 #include <kvxspooldata/host/HostInterfaces.h>
+
+#include "Transcript.h"
 
 namespace kvxspool {
 
@@ -15,11 +15,19 @@ class RecordedSensor final : public IStatusSensor {
   RecordedSensor(IStatusSensor& sensor, Transcript& transcript) : sensor_(sensor), transcript_(transcript) {}
   virtual ~RecordedSensor() = default;
 
-  int GetRemainingMediaLength() override { return Integer("GetRemainingMediaLength", sensor_.GetRemainingMediaLength()); }
+  int GetRemainingMediaLength() override {
+    return Integer("GetRemainingMediaLength", sensor_.GetRemainingMediaLength());
+  }
   CStringW GetLoadedMediaId(int index) override;
-  CStringW GetLoadedTransferPaperType() override { return Text("GetLoadedTransferPaperType", sensor_.GetLoadedTransferPaperType()); }
-  CStringW GetLoadedTransferPaperId() override { return Text("GetLoadedTransferPaperId", sensor_.GetLoadedTransferPaperId()); }
-  CStringW GetLoadedTransferPaperName() override { return Text("GetLoadedTransferPaperName", sensor_.GetLoadedTransferPaperName()); }
+  CStringW GetLoadedTransferPaperType() override {
+    return Text("GetLoadedTransferPaperType", sensor_.GetLoadedTransferPaperType());
+  }
+  CStringW GetLoadedTransferPaperId() override {
+    return Text("GetLoadedTransferPaperId", sensor_.GetLoadedTransferPaperId());
+  }
+  CStringW GetLoadedTransferPaperName() override {
+    return Text("GetLoadedTransferPaperName", sensor_.GetLoadedTransferPaperName());
+  }
   int IsPrinterReady() override { return Integer("IsPrinterReady", sensor_.IsPrinterReady()); }
   int GetJobState() override { return Integer("GetJobState", sensor_.GetJobState()); }
   int GetPrinterState() override { return Integer("GetPrinterState", sensor_.GetPrinterState()); }
@@ -28,8 +36,7 @@ class RecordedSensor final : public IStatusSensor {
   void SetJobParameter(int value) override;
   int IsInkCollectorPresent() override { return Integer("IsInkCollectorPresent", sensor_.IsInkCollectorPresent()); }
   int CheckInkForJob(const CStringW& text1, const CStringW& text2, int value, double amount1, double amount2,
-                     double amount3, double amount4, std::vector<CStringW>& channels,
-                     std::vector<int>& flags) override;
+                     double amount3, double amount4, std::vector<CStringW>& channels, std::vector<int>& flags) override;
   void SetJobInfo(const CStringW& text1, const CStringW& text2, const CStringW& text3) override;
 
  private:

@@ -59,7 +59,8 @@ bool SetAuth(netsnmp_session& session, const SensorTarget& target, std::string* 
   }
   if (target.privProtocol.empty()) return true;
   const oid* privacy = target.privProtocol == "DES" ? usmDESPrivProtocol : usmAESPrivProtocol;
-  std::size_t privacyLength = target.privProtocol == "DES" ? OID_LENGTH(usmDESPrivProtocol) : OID_LENGTH(usmAESPrivProtocol);
+  std::size_t privacyLength =
+      target.privProtocol == "DES" ? OID_LENGTH(usmDESPrivProtocol) : OID_LENGTH(usmAESPrivProtocol);
   session.securityPrivProto = snmp_duplicate_objid(privacy, privacyLength);
   session.securityPrivProtoLen = privacyLength;
   session.securityPrivKeyLen = USM_PRIV_KU_LEN;
