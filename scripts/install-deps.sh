@@ -12,6 +12,9 @@ packages=(
   libsqlite3-dev
   # The CUPS backend: libcups to build it, cupsd and its clients for its system tests.
   cups cups-client libcups2-dev
+  # The SNMP status sensor (net-snmp) and its tests: a private snmpd, the snmp
+  # clients, and python3 for the test's pass_persist Printer-MIB agent.
+  libsnmp-dev snmpd snmp python3
 )
 
 missing=()

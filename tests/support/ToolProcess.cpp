@@ -107,6 +107,10 @@ ToolProcess::~ToolProcess() {
   if (err_ >= 0) ::close(err_);
 }
 
+void ToolProcess::Signal(int signalNumber) {
+  if (pid_ > 0) ::kill(pid_, signalNumber);
+}
+
 bool ToolProcess::ReadLine(std::string* line, int timeoutSeconds) {
   Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
   for (;;) {

@@ -48,6 +48,8 @@ class ToolProcess {
   // the exit code; the rest of standard output and all of standard error are
   // in the result.
   ToolResult Wait(int timeoutSeconds = 60);
+  // Sends a signal to the running tool (SIGINT: the operator's Ctrl-C).
+  void Signal(int signalNumber);
 
  private:
   pid_t pid_ = -1;

@@ -12,6 +12,7 @@
 #include "PortUri.h"
 #include "PrintTarget.h"
 #include "Progress.h"
+#include "SensorUri.h"
 #include "SimUuidSource.h"
 #include "ToolPrompt.h"
 #include "Transcript.h"
@@ -140,9 +141,11 @@ void BackendJob::Print() {
   auto info = [this](const std::string& text) { messages_.Info(ForUser(text, path_, jobName_)); };
   target.Port().SetListeners(info, info);
   CupsPort port(target.Port(), messages_);
-  // The objects get the port's own status sensor (the virtual printer's) or
-  // none. A sensor that a queue option names (by its URI) joins here: made
-  // from options, kept for the job, and handed to port.SetSensor.
+  // The objects get the sensor the queue names (kvx-sensor), else the
+  // port's own (the virtual printer's) or none. A URI the backend cannot use
+  // is bad usage: the queue is set up wrongly.
+  std::shared_ptr<IStatusSensor> sensor;
+  if (!options.sensor.empty()) sensor = kvxspool::MakeSensor(options.sensor);
 
   auto answerer = target.MakePrompt(options.prompts, info);
   prompt_ = std::make_shared<CupsPrompt>(answerer, messages_, policy_);
@@ -162,6 +165,7 @@ void BackendJob::Print() {
   progress.SetNoteSink([this](const std::string& text) { messages_.Warning(ForUser(text, path_, jobName_)); });
   kvxspool::OutputStage stage(port, abort, transcript, progress);
   target.Attach(stage, abort, *answerer);
+  if (sensor) target.AttachSensor(stage, *sensor);
   kvxspool::ScopedUuidSource uuids(target.Uuids());
 
   for (int copy = 1; copy <= copies; ++copy) {

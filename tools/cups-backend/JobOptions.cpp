@@ -21,6 +21,8 @@ JobOptions JobOptions::Parse(const std::string& text) {
       kvxspool::FailJob(std::string(kPromptsOption) + "=" + prompts->second + ": expected ok or cancel");
     }
   }
+  auto sensor = options.all.find(kSensorOption);
+  if (sensor != options.all.end()) options.sensor = sensor->second;
   return options;
 }
 

@@ -104,7 +104,7 @@ void OutputStage::RunDialogue(CStrOb& object, const std::string& className, Dial
   int result = 0;
   std::string reason;
   try {
-    result = dialogue == Dialogue::Status ? object.DoStatusSensorCommunication(port_.Sensor(), &port_, &abort_)
+    result = dialogue == Dialogue::Status ? object.DoStatusSensorCommunication(Sensor(), &port_, &abort_)
                                           : object.DoPortCommunication(&port_, &abort_);
     reason = kvx::WideToUtf8(object.GetAbortReason().view());
   } catch (...) {
@@ -115,7 +115,7 @@ void OutputStage::RunDialogue(CStrOb& object, const std::string& className, Dial
     Json entry{
         {"call", "Result"}, {"class", className}, {"dialogue", name}, {"result", result}, {"abort_reason", reason}};
     // A unified-library sensor tells whether the job passed its checks.
-    auto* unilib = dynamic_cast<CStatusSensorImpUnilibBase*>(port_.Sensor());
+    auto* unilib = dynamic_cast<CStatusSensorImpUnilibBase*>(Sensor());
     if (dialogue == Dialogue::Status && unilib) entry["job_checked"] = unilib->m_bJobChecked;
     transcript_->Add(std::move(entry));
   }

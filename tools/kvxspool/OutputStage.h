@@ -33,6 +33,11 @@ class OutputStage {
   // real one for its own lock retries. Null: the installed clock throughout.
   void SetObjectClock(std::shared_ptr<kvx::IClock> clock) { objectClock_ = std::move(clock); }
 
+  // The status sensor the objects get in place of the port's own (a
+  // printer's sensor named on the command line); null: the port's. It must
+  // outlive the stage.
+  void SetSensor(IStatusSensor* sensor) { sensor_ = sensor; }
+
   // Sends the job at path. Waits for a growing job, giving up after
   // timeoutSeconds without progress (0: never). Throws ToolError.
   void Run(const std::string& path, double timeoutSeconds);
@@ -46,12 +51,14 @@ class OutputStage {
                    const SpoolSectionHeaderFields& header);
   void Send(const std::uint8_t* data, std::size_t size);
   void CheckAbort();
+  IStatusSensor* Sensor() { return sensor_ ? sensor_ : port_.Sensor(); }
 
   OutputPort& port_;
   JobAbort& abort_;
   Transcript* transcript_;
   Progress& progress_;
   std::shared_ptr<kvx::IClock> objectClock_;
+  IStatusSensor* sensor_ = nullptr;
   std::string path_;
 };
 

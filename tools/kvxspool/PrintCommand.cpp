@@ -12,6 +12,10 @@
 #include "SimUuidSource.h"
 #include "ToolPrompt.h"
 
+#include <SensorTarget.h>
+#include <StatusSensorFactory.h>
+#include <kvxspooldata/services/LogReporter.h>
+
 #include <unistd.h>
 
 #include <csignal>
@@ -30,6 +34,8 @@ struct PrintOptions {
   std::string transcript;
   std::string answer;
   std::string msjpkKeyFile;
+  std::string sensor;  // a printer's sensor URI; empty: the port's sensor
+  std::string sensorAuthFile;
   std::string language;  // empty: the locale's
   double timeout = 0;
   bool quiet = false;
@@ -72,6 +78,25 @@ int RunPrint(const PrintOptions& options) {
 
   Progress progress(!options.quiet && ::isatty(STDERR_FILENO) != 0);
   auto note = [&progress](const std::string& text) { progress.Note(text); };
+  if (options.sensor.empty() && !options.sensorAuthFile.empty()) FailUsage("--sensor-auth needs --sensor");
+  std::unique_ptr<kvxsnmp::HostStatusSensor> sensor;
+  if (!options.sensor.empty()) {
+    kvxsnmp::SensorSettings sensorSettings;
+    // What the operator must know (a printer that stops answering, a reply
+    // not trusted) is a note; the rest goes to the log.
+    sensorSettings.log = [note](int level, const std::string& text) {
+      if (level <= DebugLevels::Warning) {
+        note("kvxspool: sensor " + text);
+      } else {
+        COvLogReporter::Instance()->Report(level, L"PrintCommand.cpp", __LINE__, CStringW(kvx::Utf8ToWide(text)));
+      }
+    };
+    try {
+      sensor = kvxsnmp::MakeStatusSensor(options.sensor, options.sensorAuthFile, sensorSettings);
+    } catch (const kvxsnmp::SensorConfigError& error) {
+      FailUsage(error.what());
+    }
+  }
   JobAbort abort;
 
   PrintTarget target(uri, options.settings);
@@ -86,6 +111,8 @@ int RunPrint(const PrintOptions& options) {
   OutputStage stage(port, abort, target.Record(), progress);
   target.Attach(stage, abort, *toolPrompt);
   ScopedUuidSource uuids(target.Uuids());
+  // A printer's sensor wins over the virtual printer's scripted one.
+  if (sensor) target.AttachSensor(stage, *sensor);
   // A device or pipe that goes away makes writes fail instead of ending the
   // program.
   IgnoredSignal ignorePipe(SIGPIPE);
@@ -135,6 +162,12 @@ CommandSetup AddPrintCommand(CLI::App& app) {
   command->add_option("--msjpk-key-file", options->msjpkKeyFile,
                       "A file with the MS JPK printers' handshake key (44 hexadecimal digits), when the printers "
                       "were given another key than the one they are delivered with");
+  command->add_option("--sensor", options->sensor,
+                      "The printer's status sensor: snmp://[COMMUNITY@]HOST[:PORT] (Printer MIB over SNMP); "
+                      "with a sim: port it replaces the config's sensor");
+  command->add_option("--sensor-auth", options->sensorAuthFile,
+                      "A file with the sensor's community or SNMPv3 user, protocols and passwords (never on the "
+                      "command line)");
   AddLanguageOption(command, &options->language, "the message boxes");
   command->add_flag("--quiet", options->quiet, "No progress line, even on a terminal");
   return {command, [options] { return RunPrint(*options); }};

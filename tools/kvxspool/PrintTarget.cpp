@@ -70,4 +70,14 @@ void PrintTarget::Attach(OutputStage& stage, JobAbort& abort, ToolPrompt& prompt
   });
 }
 
+void PrintTarget::AttachSensor(OutputStage& stage, IStatusSensor& sensor) {
+  if (!sim_) {
+    stage.SetSensor(&sensor);
+    return;
+  }
+  sim_->Clock()->SetRealPace(true);
+  recordedSensor_ = std::make_unique<RecordedSensor>(sensor, sim_->Record());
+  stage.SetSensor(recordedSensor_.get());
+}
+
 }  // namespace kvxspool

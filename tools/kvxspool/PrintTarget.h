@@ -10,6 +10,7 @@
 #include "OutputPort.h"
 #include "OutputStage.h"
 #include "PortUri.h"
+#include "RecordedSensor.h"
 #include "SimPrinter.h"
 #include "ToolPrompt.h"
 
@@ -46,10 +47,17 @@ class PrintTarget {
   // real port.
   void Attach(OutputStage& stage, JobAbort& abort, ToolPrompt& prompt);
 
+  // Gives the stage's objects a printer's own status sensor. The virtual
+  // printer's scripted sensor then gives way: the answers change in real
+  // time, so its waits take real time too, and every call on the sensor is
+  // recorded in its transcript. sensor must outlive the target.
+  void AttachSensor(OutputStage& stage, IStatusSensor& sensor);
+
  private:
   std::unique_ptr<SimPrinter> sim_;
   std::unique_ptr<OutputPort> device_;
   OutputPort* port_ = nullptr;
+  std::unique_ptr<RecordedSensor> recordedSensor_;
 };
 
 }  // namespace kvxspool

@@ -2,16 +2,25 @@
 
 #include "Command.h"
 
+#include <SensorTarget.h>
+#include <StatusSensorFactory.h>
+
 namespace kvxspool {
 
 void CheckSensorUri(const std::string& uri) {
-  FailUsage("sensor " + uri +
-            ": unknown kind of sensor (no sensor URI is supported yet; a sim: port brings its own sensor)");
+  try {
+    kvxsnmp::ParseSensorUri(uri);
+  } catch (const kvxsnmp::SensorConfigError& error) {
+    FailUsage(error.what());
+  }
 }
 
 std::shared_ptr<IStatusSensor> MakeSensor(const std::string& uri) {
-  CheckSensorUri(uri);
-  return nullptr;
+  try {
+    return kvxsnmp::MakeStatusSensor(uri);
+  } catch (const kvxsnmp::SensorConfigError& error) {
+    FailUsage(error.what());
+  }
 }
 
 }  // namespace kvxspool

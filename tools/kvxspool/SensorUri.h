@@ -1,6 +1,6 @@
-// Status sensors named by a URI, for a printer whose port brings none of its
-// own (a virtual printer, sim:, brings its scripted sensor). No kind of
-// sensor URI is known yet: every one is refused as bad usage.
+// Status sensors named by a URI (snmp://[COMMUNITY@]HOST[:PORT]), for a
+// printer whose port brings none of its own; a virtual printer's scripted
+// sensor gives way to one.
 #pragma once
 
 #include <kvxspooldata/host/HostInterfaces.h>
@@ -11,8 +11,8 @@
 namespace kvxspool {
 
 // Makes the sensor uri names (shared, so that it is deleted as what it
-// is: the interface cannot be deleted). Throws ToolError (bad usage) for a URI that
-// names no known kind of sensor.
+// is: the interface cannot be deleted). Contacts no printer yet. Throws
+// ToolError (bad usage) for a URI that names no printer we can ask.
 std::shared_ptr<IStatusSensor> MakeSensor(const std::string& uri);
 
 // Checks uri as MakeSensor does, without making the sensor.

@@ -211,6 +211,7 @@ int RunServeJob(const ServeJobOptions& options) {
     ScopedPrompt prompt(toolPrompt);
     OutputStage stage(*port, abort, transcript, progress);
     target->Attach(stage, abort, *toolPrompt);
+    if (sensor) target->AttachSensor(stage, *sensor);
     ScopedUuidSource uuids(target->Uuids());
     auto sent = [&] { return std::to_string(sections) + " sections, " + std::to_string(bytes) + " bytes"; };
     try {

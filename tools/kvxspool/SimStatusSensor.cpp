@@ -1,6 +1,7 @@
 #include "SimStatusSensor.h"
 
 #include "Command.h"
+#include "SensorEntries.h"
 
 #include <climits>
 #include <initializer_list>
@@ -215,23 +216,13 @@ class SimSensorOf : public Base, public SimStatusSensor {
     for (const Json& channel : answer["channels"]) channels.push_back(Wide(channel));
     flags = answer["flags"].template get<std::vector<int>>();
     int result = answer["result"].template get<int>();
-    answers_.Record(Json{{"call", "CheckInkForJob"},
-                         {"text1", Utf8(text1)},
-                         {"text2", Utf8(text2)},
-                         {"value", value},
-                         {"amount1", amount1},
-                         {"amount2", amount2},
-                         {"amount3", amount3},
-                         {"amount4", amount4},
-                         {"channels", answer["channels"]},
-                         {"flags", answer["flags"]},
-                         {"result", result}});
+    answers_.Record(
+        CheckInkForJobEntry(text1, text2, value, amount1, amount2, amount3, amount4, channels, flags, result));
     return result;
   }
 
   void SetJobInfo(const CStringW& text1, const CStringW& text2, const CStringW& text3) override {
-    answers_.Record(
-        Json{{"call", "SetJobInfo"}, {"text1", Utf8(text1)}, {"text2", Utf8(text2)}, {"text3", Utf8(text3)}});
+    answers_.Record(SetJobInfoEntry(text1, text2, text3));
   }
 
  protected:

@@ -5,10 +5,12 @@
 
 #include <kvxspooldata/platform/Host.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace kvxspool {
 
@@ -19,6 +21,7 @@ class VirtualClock : public kvx::IClock {
   std::uint64_t NowMilliseconds() override { return now_; }
   std::uint64_t NowMillisecondsConst() const { return now_; }
   void Sleep(DWORD milliseconds) override {
+    if (realPace_) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     now_ += milliseconds;
     if (listener_) listener_(milliseconds);
   }
@@ -27,6 +30,10 @@ class VirtualClock : public kvx::IClock {
   void Advance(std::uint64_t milliseconds) { now_ += milliseconds; }
 
   void SetSleepListener(SleepListener listener) { listener_ = std::move(listener); }
+
+  // Each sleep also takes its time for real: for a virtual printer whose
+  // status comes from a real printer, which changes in real time.
+  void SetRealPace(bool realPace) { realPace_ = realPace; }
 
   // The wall clock: when a start is set, that many seconds since 1970 at
   // virtual time 0, advancing with the virtual time; otherwise the system's.
@@ -38,6 +45,7 @@ class VirtualClock : public kvx::IClock {
  private:
   std::uint64_t now_ = 0;
   SleepListener listener_;
+  bool realPace_ = false;
   std::optional<std::int64_t> unixStart_;
 };
 
