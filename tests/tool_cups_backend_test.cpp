@@ -165,6 +165,8 @@ TEST_F(CupsBackendTest, ExitCodesTellCupsWhatToDo) {
       {"a prompt answered OK", out, promptJob, "kvx-prompts=ok", "1", CUPS_BACKEND_OK, "INFO: Load the vinyl"},
       {"a kvx-prompts value that means nothing", out, waitJob, "kvx-prompts=maybe", "1", CUPS_BACKEND_FAILED,
        "ERROR: kvx-prompts=maybe: expected ok or cancel"},
+      {"a kvx-sensor value that is no sensor URI", out, waitJob, "kvx-sensor=http://printer", "1",
+       CUPS_BACKEND_STOP, "ERROR: sensor URI: not an snmp:// URI"},
       {"no copies", out, waitJob, "", "0", CUPS_BACKEND_FAILED, "ERROR: copies \"0\": expected a whole number"},
       {"copies that are no number", out, waitJob, "", "2x", CUPS_BACKEND_FAILED, "ERROR: copies \"2x\""},
   };
