@@ -45,8 +45,9 @@ bool AcceptStoredTemplate(const CStringA& text, std::string_view arguments, cons
   const CStringW fieldName(field);
   KvxLog(DebugLevels::Error, kSourceFile, __LINE__,
          L"***%s: the stored template %s \"%s\" was refused: it may take at most %s, in this order, without %%n, "
-         L"'*' or positional arguments; %s",
-         function, fieldName.GetString(), shown.GetString(), ArgumentsInWords(arguments).GetString(), consequence);
+         L"'*', positional arguments or a width or precision above %d; %s",
+         function, fieldName.GetString(), shown.GetString(), ArgumentsInWords(arguments).GetString(),
+         kMaxFormatField, consequence);
   return false;
 }
 

@@ -270,6 +270,9 @@ int main(int argc, char** argv) {
         WriteBytes(records / (name + "-extra-buffer"), kvx::hardening::RecordInput(i, iqdemy));
       }
     }
+    for (const kvx::hardening::RecordFinding& finding : kvx::hardening::RecordFindings()) {
+      WriteBytes(records / finding.name, finding.input);
+    }
     for (const kvx::hardening::NamedInput& seed : kvx::hardening::DecodeSeeds()) {
       WriteBytes(decoder / seed.name, seed.input);
     }

@@ -31,6 +31,11 @@ bool ParseInt(const CStringW& text, long long* value) {
   return result.ec == std::errc() && result.ptr == end && *value >= INT_MIN && *value <= INT_MAX;
 }
 
+// Whether the user can change the control now. A disabled or hidden edit
+// keeps its member as stored: it is neither read nor range-checked, so a
+// value that is switched off never blocks OK.
+bool TakesInput(const DialogControl& edit) { return edit.IsEnabled() && edit.IsVisible(); }
+
 CStringW FormatInt(int value) {
   CStringW text;
   text.Format(L"%d", value);
@@ -145,6 +150,7 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
       break;
     case CDataExchange::Mode::Validate:
     case CDataExchange::Mode::Save:
+      if (!TakesInput(edit)) break;
       if (!ParseInt(edit.text, &parsed)) pDX->Fail(kvx::IntegerExpectedMessage(pDX->m_pDlgWnd->GetLanguage()));
       pDX->m_nLastInt = parsed;
       if (pDX->m_mode == CDataExchange::Mode::Save) value = static_cast<int>(parsed);
@@ -164,6 +170,7 @@ void DDX_Text(CDataExchange* pDX, int id, double& value) {
       break;
     case CDataExchange::Mode::Validate:
     case CDataExchange::Mode::Save:
+      if (!TakesInput(edit)) break;
       if (!kvx::ParseEditNumber(edit.text, &parsed)) pDX->Fail(kvx::NumberExpectedMessage(pDX->m_pDlgWnd->GetLanguage()));
       pDX->m_dLastDouble = parsed;
       if (pDX->m_mode == CDataExchange::Mode::Save) value = parsed;
@@ -183,7 +190,7 @@ void DDX_Text(CDataExchange* pDX, int id, CStringW& value) {
     case CDataExchange::Mode::Validate:
       break;
     case CDataExchange::Mode::Save:
-      value = edit.text;
+      if (TakesInput(edit)) value = edit.text;
       break;
   }
 }
@@ -194,7 +201,7 @@ void DDV_MinMaxInt(CDataExchange* pDX, int /*value*/, int minVal, int maxVal) {
     edit.hasRange = true;
     edit.minimum = minVal;
     edit.maximum = maxVal;
-  } else if (pDX->m_mode == CDataExchange::Mode::Validate) {
+  } else if (pDX->m_mode == CDataExchange::Mode::Validate && TakesInput(edit)) {
     if (pDX->m_nLastInt < minVal || pDX->m_nLastInt > maxVal) {
       pDX->Fail(kvx::IntegerRangeMessage(pDX->m_pDlgWnd->GetLanguage(), minVal, maxVal));
     }
@@ -207,7 +214,7 @@ void DDV_MinMaxDouble(CDataExchange* pDX, double const& /*value*/, double minVal
     edit.hasRange = true;
     edit.minimum = minVal;
     edit.maximum = maxVal;
-  } else if (pDX->m_mode == CDataExchange::Mode::Validate) {
+  } else if (pDX->m_mode == CDataExchange::Mode::Validate && TakesInput(edit)) {
     if (pDX->m_dLastDouble < minVal || pDX->m_dLastDouble > maxVal) {
       pDX->Fail(kvx::NumberRangeMessage(pDX->m_pDlgWnd->GetLanguage(), minVal, maxVal));
     }

@@ -9,6 +9,7 @@
 #include "platform/PrintfFormatter.h"
 
 #include <kvxspooldata/platform/CString.h>
+#include <kvxspooldata/platform/FormatLimits.h>
 
 #include <climits>
 #include <cstddef>
@@ -47,6 +48,9 @@ int ReadNumber(const Ch*& p) {
   }
   return static_cast<int>(value);
 }
+
+// A width or precision as the formatter uses it: at most kMaxFormatField.
+int Bounded(int value) { return value > kMaxFormatField ? kMaxFormatField : value; }
 
 template <class Ch>
 Length ReadLength(const Ch*& p) {
@@ -340,12 +344,12 @@ void AppendPrintfT(std::basic_string<Ch>& out, const Ch* format, va_list* args) 
         // A negative width argument means left alignment.
         conv.leftAlign = true;
         conv.flags += '-';
-        conv.width = width == INT_MIN ? INT_MAX : -width;
+        conv.width = Bounded(width == INT_MIN ? INT_MAX : -width);
       } else {
-        conv.width = width;
+        conv.width = Bounded(width);
       }
     } else if (IsDigit(*p)) {
-      conv.width = ReadNumber(p);
+      conv.width = Bounded(ReadNumber(p));
     }
     if (*p == Ch('.')) {
       ++p;
@@ -359,6 +363,8 @@ void AppendPrintfT(std::basic_string<Ch>& out, const Ch* format, va_list* args) 
     }
     conv.length = ReadLength(p);
     const Ch letter = *p;
+    // A string's precision only shortens it; a number's adds digits.
+    if (letter != Ch('s') && letter != Ch('S')) conv.precision = Bounded(conv.precision);
     if (letter == Ch(0)) {
       out.append(specStart, static_cast<size_t>(p - specStart));
       break;

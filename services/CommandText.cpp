@@ -93,6 +93,18 @@ char ArgumentClass(Ch conversion) {
   return 0;
 }
 
+// Steps over the digits of a width or precision at i; false when they ask
+// for more than kMaxFormatField characters.
+template <class Ch>
+bool ReadFieldSize(std::basic_string_view<Ch> format, std::size_t& i) {
+  int value = 0;
+  for (; i < format.size() && IsAsciiDigit(format[i]); ++i) {
+    value = value * 10 + static_cast<int>(format[i] - Ch('0'));
+    if (value > kMaxFormatField) return false;
+  }
+  return true;
+}
+
 // The number of arguments the template reads, or -1 when it does not fit
 // the expected ones.
 template <class Ch>
@@ -116,12 +128,12 @@ int CheckTemplate(std::basic_string_view<Ch> format, std::string_view expected) 
     }
     while (i < n && IsOneOf(format[i], "-+ #0")) ++i;
     // Width. Digits followed by '$' would be a positional argument.
-    while (i < n && IsAsciiDigit(format[i])) ++i;
+    if (!ReadFieldSize(format, i)) return -1;
     if (i < n && (format[i] == Ch('$') || format[i] == Ch('*'))) return -1;
     if (i < n && format[i] == Ch('.')) {
       ++i;
       if (i < n && format[i] == Ch('*')) return -1;
-      while (i < n && IsAsciiDigit(format[i])) ++i;
+      if (!ReadFieldSize(format, i)) return -1;
     }
     // Length modifiers that leave the argument's size as the code passes it:
     // 'h' and "hh" on an integer (the int is narrowed when printed) and 'l'

@@ -357,6 +357,19 @@ TEST(StrObPathRaw, PointsBecomeMoveFirstLineAndLineCommands) {
          p.Line({3, 4});
        },
        "M12.0,98.0;D16.0,96.0;"},
+      {"a quarter turn",
+       [](CStrObPath& p) {
+         p.m_Trans = CPathTrans(0, -1, 1, 0, 0, 0);
+         p.Move({1, 2});
+       },
+       "M-2.0,1.0;"},
+      {"rotation and shear: every coefficient in its place",
+       [](CStrObPath& p) {
+         p.m_Trans = CPathTrans(2, 3, 5, 7, 11, 13);
+         p.Move({1, 2});
+         p.Line({3, 4});
+       },
+       "M19.0,32.0;D29.0,56.0;"},
       {"the four-corner mapping with the rectangle's own corners is the identity",
        [](CStrObPath& p) {
          p.m_Trans4 = CPathTrans4(0, 0, 40, 0, 0, 20, 40, 20, 20, 40);

@@ -169,6 +169,9 @@ TEST(StrObRoland01Pjl, RefusedTemplateGivesNoPjlAtAll) {
       {"a positional argument", "%1$s"},
       {"a long integer", "%s %ld"},
       {"a lone percent at the end", "%s %"},
+      {"a width of gigabytes", "%8888888888888888888888888s"},
+      {"a width above the bound", "%513s"},
+      {"a precision above the bound", "%s%d%d%s%d%d%d%.513f"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

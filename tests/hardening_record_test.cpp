@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/HardeningJob.h"
+#include "support/HostFakes.h"
 #include "support/RecordExercise.h"
 
 namespace {
@@ -48,6 +49,27 @@ TEST(EveryStreamObjectClass, RecordsLoadBackUnchangedAndCutRecordsFailCleanly) {
         }
       }
     }
+  }
+}
+
+// What long fuzz runs found, replayed as the target runs it: each loads,
+// and what it would have made the object do without bound is refused with
+// an error in the log instead.
+TEST(RecordFindings, LoadAndAreRefusedWithALogLine) {
+  kvx::EnsureStreamObjectClassesLinked();
+  const std::vector<RecordFinding> findings = RecordFindings();
+  ASSERT_FALSE(findings.empty());
+  for (const RecordFinding& finding : findings) {
+    SCOPED_TRACE(finding.name);
+    kvx::test::ScopedLogCapture log;
+    bool loaded = false;
+    EXPECT_EQ(Exercise(finding.input, &loaded), "");
+    EXPECT_TRUE(loaded);
+    bool refused = false;
+    for (const auto& record : log.sink().Records()) {
+      if (record.level == DebugLevels::Error && record.message.Find(L"template") >= 0) refused = true;
+    }
+    EXPECT_TRUE(refused);
   }
 }
 

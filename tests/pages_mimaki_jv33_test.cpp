@@ -290,6 +290,20 @@ TEST(MimakiJV33Page, WritesOnlyWhatItEditsAndTheRunFollows) {
   EXPECT_EQ(run.substr(run.size() - 7), kvx::test::Command("PL", {0x04, 0x01, 0x02, 0x01, 0x00}));
 }
 
+// The weave pattern chosen on the page is the byte the printer gets.
+TEST(MimakiJV33Page, WeavePatternReachesTheObjectAndThePrinter) {
+  CStrObMimakiJV33 jv33;
+  const std::string before = kvx::test::RawBytes(jv33);
+  auto driver = OpenPages(jv33);
+  Set(*driver, {{L"Weave Pattern", L"2"}});
+  ASSERT_TRUE(driver->PressOK().accepted);
+  EXPECT_EQ(jv33.m_nWaveIndex, 2);
+  CStrObMimakiJV33 expected;
+  expected.m_nWaveIndex = 2;
+  EXPECT_EQ(kvx::test::RawBytes(jv33), kvx::test::RawBytes(expected));
+  EXPECT_NE(kvx::test::RawBytes(jv33), before);
+}
+
 TEST(MimakiJV33Page, CancelChangesNothing) {
   CStrObMimakiJV33 jv33;
   const std::string before = kvx::test::SaveToBytes(jv33);

@@ -174,31 +174,36 @@ TEST(MimakiQPageLists, AStoredValueWithoutAnItemShowsNoneAndIsKept) {
   }
 }
 
-TEST(MimakiQPageLists, AFeedSpeedDefaultOutsideThePageRangeStaysUntilOkAsksForAValue) {
-  struct Case {
-    std::function<std::unique_ptr<CStrOb>()> make;
-    const wchar_t* journal;  // the SWJ320 page has no feed speed line
+// A new CJV150300 or SWJ320 holds feed speed 0, outside 10 to 200, behind
+// its switch, which is off: OK takes the page unchanged. Switched on, the
+// value is checked; switched off again, the stored value stays.
+TEST(MimakiQPageLists, AFeedSpeedOutsideThePageRangeBehindItsSwitchNeverBlocksOk) {
+  const std::function<std::unique_ptr<CStrOb>()> makers[] = {
+      [] { return std::make_unique<CStrObMimakiCJV150300>(); },
+      [] { return std::make_unique<CStrObMimakiSWJ320>(); },
   };
-  const Case cases[] = {
-      {[] { return std::make_unique<CStrObMimakiCJV150300>(); }, L"PrintData changed:\r\nnFeedSpeedValue 120\n"},
-      {[] { return std::make_unique<CStrObMimakiSWJ320>(); }, L""},
-  };
-  for (const Case& c : cases) {
-    auto object = c.make();
+  for (const auto& make : makers) {
+    auto object = make();
     const std::string before = SaveToBytes(*object);
+    {
+      auto driver = OpenPages(*object);
+      EXPECT_EQ(Control(driver->Describe(0), Id::IDC_FEED_SPEED).value, L"0");
+      EXPECT_TRUE(driver->PressOK().accepted);
+    }
+    EXPECT_EQ(SaveToBytes(*object), before);
+    EXPECT_TRUE(object->GetJournalString().IsEmpty());
+
     auto driver = OpenPages(*object);
-    EXPECT_EQ(Control(driver->Describe(0), Id::IDC_FEED_SPEED).value, L"0");
+    kvx::test::Set(*driver, {{L"Feed Speed", L"on"}});
     kvx::PressOkResult refused = driver->PressOK();
     EXPECT_FALSE(refused.accepted);
     EXPECT_EQ(refused.controlId, Id::IDC_FEED_SPEED);
     EXPECT_EQ(refused.message, L"Please enter an integer between 10 and 200.");
     EXPECT_EQ(SaveToBytes(*object), before);
-
-    // The field is enabled by its switch; a value in range with the switch
-    // off again is accepted.
-    kvx::test::Set(*driver, {{L"Feed Speed", L"on"}, {L"Feed Speed", L"120"}, {L"Feed Speed", L"off"}});
+    kvx::test::Set(*driver, {{L"Feed Speed", L"120"}, {L"Feed Speed", L"off"}});
     ASSERT_TRUE(driver->PressOK().accepted);
-    EXPECT_EQ(object->GetJournalString(), c.journal);
+    EXPECT_EQ(SaveToBytes(*object), before);
+    EXPECT_TRUE(object->GetJournalString().IsEmpty());
   }
 }
 

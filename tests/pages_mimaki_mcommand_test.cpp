@@ -126,28 +126,57 @@ TEST(MimakiMCommandPages, JV4ListIsShownDisabledAndSetsNothing) {
   EXPECT_EQ(jv4.m_nEjectMode, 2);
 }
 
-// A new JV22 or JV4 has 0 ink layers, outside 1 to 9: the value stays until
-// OK, which asks for one in range even with the layers switched off.
-TEST(MimakiMCommandPages, DefaultOutsideItsRangeStaysUntilOkAsksForAValue) {
+// A new JV22 or JV4 has 0 ink layers, outside 1 to 9, behind a switch that
+// is off: OK takes the page as it is and leaves the object as it was. Only
+// a field that is switched on is range-checked, and a field that is
+// switched off again keeps the stored value.
+TEST(MimakiMCommandPages, ValueOutsideItsRangeBehindASwitchThatIsOffNeverBlocksOk) {
   for (const Model& model : {kModels[0], kModels[1]}) {
     SCOPED_TRACE(model.className);
     auto object = model.make();
     const std::string before = kvx::test::SaveToBytes(*object);
+    {
+      auto driver = OpenPages(*object);
+      EXPECT_EQ(Control(driver->Describe(0), Page::IDC_OVERPRINT).value, L"0");
+      EXPECT_TRUE(driver->PressOK().accepted);
+    }
+    EXPECT_EQ(kvx::test::SaveToBytes(*object), before);
+    EXPECT_EQ(object->GetJournalString(), L"");
+
     auto driver = OpenPages(*object);
-    EXPECT_EQ(Control(driver->Describe(0), Page::IDC_OVERPRINT).value, L"0");
+    Set(*driver, {{L"Ink Layers", L"on"}});
     const kvx::PressOkResult refused = driver->PressOK();
     EXPECT_FALSE(refused.accepted);
     EXPECT_EQ(refused.controlId, Page::IDC_OVERPRINT);
     EXPECT_EQ(refused.message, L"Please enter an integer between 1 and 9.");
     EXPECT_EQ(kvx::test::SaveToBytes(*object), before);
-    Set(*driver, {{L"Ink Layers", L"on"}, {L"Ink Layers", L"2"}, {L"Ink Layers", L"off"}});
+    Set(*driver, {{L"Ink Layers", L"2"}, {L"Ink Layers", L"off"}});
     EXPECT_TRUE(driver->PressOK().accepted);
-    EXPECT_EQ(object->m_nOverprint, 2);
+    EXPECT_EQ(object->m_nOverprint, 0);
     EXPECT_EQ(object->m_bSendOverprint, 0);
+    EXPECT_EQ(kvx::test::SaveToBytes(*object), before);
   }
   // The JV3 starts in range.
   CStrObMimakiJV3 jv3;
   EXPECT_TRUE(OpenPages(jv3)->PressOK().accepted);
+}
+
+// The pass line names the pass count the printer is sent: the entry read
+// as the device reads it, blanks around the numbers allowed.
+TEST(MimakiMCommandPages, PassLineReadsThePassListAsThePrinterDoes) {
+  for (const Model& model : {kModels[0], kModels[1]}) {
+    SCOPED_TRACE(model.className);
+    auto object = model.make();
+    object->m_strPassList = L"4, 8, 16";
+    auto driver = OpenPages(*object);
+    Set(*driver, {{L"Quality", L"medium"}});
+    ASSERT_TRUE(driver->PressOK().accepted);
+    EXPECT_EQ(object->GetJournalString(), L"PrintData changed:\r\n8 Pass\n");
+    const std::string raw = kvx::test::RawBytes(*object);
+    const std::size_t mp = raw.find("MP");
+    ASSERT_NE(mp, std::string::npos);
+    EXPECT_EQ(static_cast<unsigned char>(raw[mp + 2]) & 0x7F, 8);
+  }
 }
 
 TEST(MimakiMCommandPages, JV22AndJV4JournalOnlyTheLastOkPress) {

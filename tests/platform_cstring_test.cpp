@@ -3,6 +3,7 @@
 // patterns, format conversions across widths).
 #include <gtest/gtest.h>
 #include <kvxspooldata/platform/CString.h>
+#include <kvxspooldata/platform/FormatLimits.h>
 
 #include <climits>
 #include <string>
@@ -190,6 +191,32 @@ TEST(CStringFormatTest, LongOutputIsNotTruncated) {
   CStringA a;
   a.Format("%s", std::string(100000, 'y').c_str());
   EXPECT_EQ(a.GetLength(), 100000);
+}
+
+// A width or precision beyond the bound counts as the bound, so no format
+// makes one call allocate more than its texts and that many characters per
+// conversion; a string's precision still only shortens.
+TEST(CStringFormatTest, WidthAndNumberPrecisionAreBounded) {
+  const int bound = kvx::kMaxFormatField;
+  CStringA a;
+  a.Format("%8888888888888888888888888s", "x");
+  EXPECT_EQ(a.GetLength(), bound);
+  a.Format("%-888888888d|", 7);
+  EXPECT_EQ(a.GetLength(), bound + 1);
+  EXPECT_EQ(a.Left(2), "7 ");
+  a.Format("%*s", 2000000000, "");
+  EXPECT_EQ(a.GetLength(), bound);
+  a.Format("%*s", -2000000000, "");
+  EXPECT_EQ(a.GetLength(), bound);
+  a.Format("%.99999f", 1.0);
+  EXPECT_EQ(a.GetLength(), 2 + bound);
+  a.Format("%.99999s", std::string(bound * 3, 'y').c_str());
+  EXPECT_EQ(a.GetLength(), bound * 3);
+  CStringW w;
+  w.Format(L"%8888888888888888888888888s%99999999c", L"x", L'y');
+  EXPECT_EQ(w.GetLength(), 2 * bound);
+  w.Format(L"%512d", 1);
+  EXPECT_EQ(w.GetLength(), bound);
 }
 
 TEST(CStringFormatTest, FormatMayUseItsOwnTextAndAppendFormatAppends) {

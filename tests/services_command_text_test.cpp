@@ -157,6 +157,14 @@ const TemplateCase kTemplateCases[] = {
     {"abc%", "", false},          // lone '%' at the end
     {"%5", "d", false},
     {"%d", "x", false},           // unknown expected class
+    {"%512s|%-512d", "sd", true},   // widths up to the bound
+    {"%.512f", "f", true},
+    {"%513s", "s", false},          // a width above it
+    {"%0513d", "d", false},
+    {"%.513f", "f", false},         // a precision above it
+    {"%1.9999s", "s", false},
+    {"%8888888888888888888888888s", "s", false},  // gigabytes of blanks
+    {"%d%00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000009d", "dd", true},
 };
 
 class CheckFormatTemplateTest : public ::testing::TestWithParam<TemplateCase> {};

@@ -378,6 +378,29 @@ TEST_F(SpoolFormatTest, Version5MarkBIsTheLastSectionAndCommentIsRead) {
   (void)b;
 }
 
+// The comment arrived with version 5: in an older file the bytes at its
+// offset field are not a comment, even when they point at a valid item.
+TEST_F(SpoolFormatTest, CommentIsReadFromVersion5OnOnly) {
+  struct Case {
+    std::uint32_t version;
+    const wchar_t* comment;
+  };
+  const Case cases[] = {{3, L""}, {4, L""}, {5, L"note"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    OldFileBuilder file(c.version);
+    file.Set64(128, file.AppendItem("note"));
+    const std::uint64_t first = file.AppendSection(2, 1, 1, "data");
+    file.Set64(72, first);
+    file.Finish(true);
+    file.Save(folder_.Path("job.kvl"));
+    auto reader = NewContainer();
+    ASSERT_EQ(reader->Open(path_), 0);
+    EXPECT_EQ(reader->GetJobComment(), c.comment);
+    EXPECT_EQ(ReadForward(*reader), (std::vector<std::string>{"data"}));
+  }
+}
+
 TEST_F(SpoolFormatTest, Version4StartMode1TakesTheStartSection) {
   OldFileBuilder file(4);
   const std::uint64_t a = file.AppendSection(4, 0, 1, "a");
@@ -416,21 +439,42 @@ TEST_F(SpoolFormatTest, StartSectionAndMarksFollowKindsAndCounter) {
   for (std::size_t i = 0; i < offsets.size(); ++i) EXPECT_EQ(Fixed32At(bytes, offsets[i] + 24), counters[i]) << i;
 }
 
-TEST_F(SpoolFormatTest, MarkAFromKind1WithCounter1AndKind6Latest) {
-  std::vector<std::uint64_t> offsets;
-  {
-    auto spool = NewContainer();
-    ASSERT_EQ(spool->Create(path_, nullptr), 0);
-    spool->SetSectionCounter(0);
-    const int kinds[] = {2, 1, 1, 6, 6};
-    for (int kind : kinds) {
-      offsets.push_back(Fixed64At(kvxtest::ReadFile(folder_.Path("job.kvl")), 64));
-      WriteRawSection(*spool, kind, "k");
+// Mark A is the first kind-1 section or the latest kind-6 section (mark B
+// the same with kinds 3 and 7), all with counter 1: a later kind 1 (or 3)
+// never moves a mark that is set, also when the job does not end with a
+// kind 6 (or 7).
+TEST_F(SpoolFormatTest, MarksTakeTheFirstKind1Or3AndTheLatestKind6Or7) {
+  struct Case {
+    const char* what;
+    std::vector<int> kinds;  // after a kind 2, which makes the counter 1
+    int markA;               // the section (index into kinds) each mark names
+    int markB;
+  };
+  const Case cases[] = {
+      {"first kind 1 and 3", {1, 1, 3, 3}, 0, 2},
+      {"latest kind 6 and 7", {1, 1, 6, 6, 3, 7, 7}, 3, 6},
+      {"kind 1 and 3 after a kind 6 and 7", {6, 1, 7, 3}, 0, 2},
+      {"kind 1 and 3 after the first", {3, 1, 6, 1, 1, 7, 3, 3}, 2, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint64_t> offsets;
+    const std::string file = std::string("marks-") + std::to_string(&c - cases) + ".kvl";
+    const CStringW path = folder_.WidePath(file);
+    {
+      auto spool = NewContainer();
+      ASSERT_EQ(spool->Create(path, nullptr), 0);
+      spool->SetSectionCounter(0);
+      WriteRawSection(*spool, 2, "k");
+      for (int kind : c.kinds) {
+        offsets.push_back(Fixed64At(kvxtest::ReadFile(folder_.Path(file)), 64));
+        WriteRawSection(*spool, kind, "k");
+      }
     }
+    const Bytes bytes = kvxtest::ReadFile(folder_.Path(file));
+    EXPECT_EQ(Fixed64At(bytes, 80), offsets.at(static_cast<std::size_t>(c.markA)));
+    EXPECT_EQ(Fixed64At(bytes, 88), offsets.at(static_cast<std::size_t>(c.markB)));
   }
-  const Bytes bytes = kvxtest::ReadFile(folder_.Path("job.kvl"));
-  EXPECT_EQ(Fixed64At(bytes, 72), offsets[0]);
-  EXPECT_EQ(Fixed64At(bytes, 80), offsets[4]);  // latest kind 6 wins over the first kind 1
 }
 
 TEST_F(SpoolFormatTest, DataRateIsTotalPerSecond) {

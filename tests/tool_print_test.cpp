@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <set>
 
 namespace {
@@ -280,6 +281,32 @@ TEST_F(ToolPrintTest, TcpConnectionDropMidJobLosesAndRepeatsNothing) {
   EXPECT_EQ(connections[0], first);
   EXPECT_EQ(connections[1], second);
   EXPECT_TRUE(writer.Finish());
+}
+
+// The printer stops taking data and drops the connection while part of what
+// was sent is acknowledged and part is not: the second connection carries
+// exactly the bytes that were not acknowledged, so together the two carry
+// every byte once.
+TEST_F(ToolPrintTest, TcpDropAfterAPartialAcknowledgementResendsOnlyTheRest) {
+  std::string data(1500000, '\0');
+  std::uint32_t state = 12345;
+  for (char& byte : data) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<char>(state >> 24);
+  }
+  kvxtest::WriteFile(folder_.Path("data.bin"), data);
+  const std::string job = CreateJob(R"({"sections": [{"kind": 2, "data": {"file": "data.bin"}}]})");
+  ASSERT_EQ(RawBytes(job), data);
+  kvxtest::TestPrinterServer printer(5000, {}, kvxtest::TestPrinterServer::Drop::AfterStalling);
+  ToolResult result = RunTool({"print", job, "--port", printer.Uri(), "--timeout", "30", "--retries", "2"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("connection lost"), std::string::npos) << result.err;
+  std::vector<std::string> connections = printer.Connections(2);
+  ASSERT_EQ(connections.size(), 2u);
+  EXPECT_GT(connections[0].size(), 5000u) << "the printer held acknowledged bytes it had not read";
+  EXPECT_LT(connections[0].size(), data.size());
+  EXPECT_EQ(connections[0].size() + connections[1].size(), data.size());
+  EXPECT_TRUE(connections[0] + connections[1] == data) << "bytes were lost or sent twice";
 }
 
 TEST_F(ToolPrintTest, FilePortGetsTheRawBytes) {

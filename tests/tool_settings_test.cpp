@@ -8,6 +8,8 @@
 #include "support/ToolJobTest.h"
 #include "support/ToolProcess.h"
 
+#include <kvxspooldata/devices/PageFactoryRegistry.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -206,6 +210,72 @@ TEST_F(ToolSettingsTest, OkWithoutChangesCopiesTheJob) {
   EXPECT_NE(result.out.find("journal: no changes"), std::string::npos) << result.out;
   EXPECT_EQ(RunJson({"objects", out, "--json"}), RunJson({"objects", job_, "--json"}));
   EXPECT_EQ(ObjectRawHex(out), ObjectRawHex(job_));
+}
+
+// A new user's first try: OK on the pages of an object of every class that
+// has pages, with its defaults, is accepted and changes no record (a value
+// outside its range behind a switch that is off does not block it); range
+// limits are listed without exponents.
+TEST(ToolSettingsEveryClass, OkOnTheDefaultsIsAcceptedAndChangesNothing) {
+  kvx::EnsurePageFactoriesLinked();
+  std::vector<std::string> classes;
+  std::set<std::string> seen;
+  for (const kvx::PageFactoryEntry* entry : kvx::PageFactories()) {
+    if (seen.insert(entry->className).second) classes.push_back(entry->className);
+  }
+  ASSERT_FALSE(classes.empty());
+  json objects = json::array();
+  for (const std::string& name : classes) objects.push_back({{"class", name}, {"fields", json::object()}});
+  TempFolder folder;
+  kvxtest::WriteFile(folder.Path("job.json"), json{{"sections", {{{"kind", 2}, {"objects", objects}}}}}.dump());
+  const std::string job = folder.Path("job.kvl");
+  ToolResult created = RunTool({"create", job, "--from", folder.Path("job.json")});
+  ASSERT_EQ(created.exitCode, 0) << created.err;
+  ToolResult listing = RunTool({"objects", job, "--json"});
+  ASSERT_EQ(listing.exitCode, 0) << listing.err;
+  const json before = json::parse(listing.out);
+  const std::vector<std::string> raw = ObjectRawHex(job);
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    SCOPED_TRACE(classes[i]);
+    const std::string object = std::to_string(i);
+    ToolResult listed = RunTool({"settings", job, "--object", object});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("int edit") != std::string::npos) {
+        EXPECT_EQ(line.find("e+"), std::string::npos) << line;
+      }
+    }
+    const std::string out = folder.Path("ok-" + object + ".kvl");
+    ToolResult ok = RunTool({"settings", job, "--object", object, "--ok", "--out", out});
+    if (classes[i] == "CStrObRoland01") {
+      // Its "Ink Layers" field has no switch: it is always enabled, and a
+      // new object holds 0, outside 1 to 3, so OK asks for a value.
+      EXPECT_EQ(ok.exitCode, 1);
+      EXPECT_NE(ok.err.find("Ink Layers"), std::string::npos) << ok.err;
+      continue;
+    }
+    ASSERT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_NE(ok.out.find("journal: no changes"), std::string::npos) << ok.out;
+    ToolResult copied = RunTool({"objects", out, "--json"});
+    ASSERT_EQ(copied.exitCode, 0) << copied.err;
+    EXPECT_EQ(json::parse(copied.out), before);
+    EXPECT_EQ(ObjectRawHex(out), raw);
+  }
+}
+
+TEST(ToolSettingsEveryClass, IntRangesAreWholeNumbersInFull) {
+  TempFolder folder;
+  kvxtest::WriteFile(folder.Path("job.json"),
+                     R"({"sections": [{"kind": 2, "objects": [{"class": "CStrObMutohValuejet"}]}]})");
+  const std::string job = folder.Path("job.kvl");
+  ToolResult created = RunTool({"create", job, "--from", folder.Path("job.json")});
+  ASSERT_EQ(created.exitCode, 0) << created.err;
+  // A locale with a decimal comma changes nothing.
+  ToolResult listed = RunTool({"settings", job, "--object", "0", "--language", "en-US"},
+                              kvxtest::ToolOptions{.path = "", .environment = {"LC_ALL=de_DE.UTF-8"}});
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_NE(listed.out.find("range 0..2147483647"), std::string::npos) << listed.out;
 }
 
 }  // namespace

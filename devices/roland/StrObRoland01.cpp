@@ -115,8 +115,8 @@ void CStrObRoland01::GenRawData() {
     if (!kvx::CheckFormatTemplate(std::string_view(pjlTemplate), kTemplateArguments)) {
       KvxLog(DebugLevels::Error, kSourceFile, __LINE__,
              L"***%s: the PJL template of CStrObRoland01 does not fit its values (text, int, int, text, int, int, int, "
-             L"real, int; no %%n, * or positions); no PJL is sent",
-             kGenRawData);
+             L"real, int; no %%n, * or positions; no width or precision above %d); no PJL is sent",
+             kGenRawData, kvx::kMaxFormatField);
       return;
     }
     text.Format(pjlTemplate, descriptor.GetString(), m_nResolutionX, m_nResolutionY, m_bBidirectional ? "ON" : "OFF",

@@ -1,7 +1,6 @@
 #include <kvxspooldata/pages/mimaki/PrPgStrObMimakiMCommand.h>
 
 #include <kvxspooldata/devices/mimaki/StrObMimakiMCommand.h>
-#include <kvxspooldata/services/StringServices.h>
 
 #include "pages/mimaki/MimakiQPageParts.h"
 
@@ -125,15 +124,7 @@ void CPrPgStrObMimakiMCommand::OnOK() {
   if (m_layout.journal) {
     kvx::ChangeJournal journal;
     journal.Choice(L"PrintDirection %s\n", m_nDirection != object.m_nDirection, m_nDirection == 1 ? L"Uni" : L"Bi");
-    if (m_nQuality != object.m_nQuality) {
-      CStringList passes;
-      Split(object.m_strPassList, L",", &passes, 1);
-      if (passes.GetCount() == 3 && m_nQuality >= 0 && m_nQuality < 3) {
-        CStringW line;
-        line.Format(L"%d Pass\n", IntFromString(passes.GetAt(m_nQuality)));
-        journal.Append(line);
-      }
-    }
+    JournalPassListEntry(journal, object.m_strPassList, object.m_nQuality, m_nQuality);
     journal.Flag(L"Autocut %s\n", object.m_nAutocut, m_nAutocut);
     journal.Flag(L"Send Autocut %s\n", object.m_bSendAutocut, m_bSendAutocut);
     journal.Number(L"Overprint %d\n", object.m_nOverprint, m_nOverprint);

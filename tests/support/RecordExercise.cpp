@@ -1,5 +1,6 @@
 #include "support/RecordExercise.h"
 
+#include <kvxspooldata/devices/roland/StrObRoland01.h>
 #include <kvxspooldata/platform/InvalidArgException.h>
 #include <kvxspooldata/platform/StringException.h>
 #include <kvxspooldata/spooldata/ByteStream.h>
@@ -95,6 +96,20 @@ std::string RecordInput(std::size_t classIndex, CStrOb& object) {
   std::string input(1, static_cast<char>(classIndex));
   input.append(record, skip, std::string::npos);
   return input;
+}
+
+std::vector<RecordFinding> RecordFindings() {
+  std::vector<RecordFinding> findings;
+  const auto& classes = kvx::StreamObjectClasses();
+  const auto roland = std::find(classes.begin(), classes.end(), RUNTIME_CLASS(CStrObRoland01));
+  if (roland != classes.end()) {
+    // A PJL template whose width asks for gigabytes of blanks.
+    CStrObRoland01 object;
+    object.m_strPJLTemplate = "%8888888888888888888888888s";
+    findings.push_back({"CStrObRoland01-huge-width",
+                        RecordInput(static_cast<std::size_t>(roland - classes.begin()), object)});
+  }
+  return findings;
 }
 
 void FillFields(CStrOb& object) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CStrOb;
 
@@ -27,5 +28,13 @@ std::string RecordInput(std::size_t classIndex, CStrOb& object);
 // Sets every described field of object to a value other than its default
 // (numbers 1, text "seed", bytes 1, 2, 3, ..., two point lists).
 void FillFields(CStrOb& object);
+
+// Records that a long fuzz run found harmful, each as an ExerciseRecord
+// input with a name: kept as fuzz seeds and replayed by the tests.
+struct RecordFinding {
+  std::string name;
+  std::string input;
+};
+std::vector<RecordFinding> RecordFindings();
 
 }  // namespace kvx::hardening

@@ -178,7 +178,11 @@ void CheckRecordLayout(const RecordLayoutCase& layout) {
     for (const RecordPiece& piece : layout.pieces) {
       if (piece.since <= version) stored.push_back(piece);
     }
-    const std::string record = name + RecordBody(version, stored, given);
+    // A sentinel follows the version's tail, as the next record of a
+    // sequence would: a field read although the version lacks it takes the
+    // sentinel's bytes (or fails to load) instead of meeting the end and
+    // keeping its default.
+    const std::string record = name + RecordBody(version, stored, given) + std::string(64, '\x5A');
     std::unique_ptr<CStrOb> object = Create(layout.className);
     try {
       LoadFromBytes(*object, record);

@@ -68,7 +68,8 @@ std::string Pattern(std::size_t size, int seed);
 std::string WithInt(std::string bytes, std::size_t offset, int value);
 
 // Saves and loads at the current version and at every older one down to 0,
-// with gtest expectations. See RecordLayoutCase.
+// each record followed by sentinel bytes that no field may read, with gtest
+// expectations. See RecordLayoutCase.
 void CheckRecordLayout(const RecordLayoutCase& layout);
 
 }  // namespace kvx::test

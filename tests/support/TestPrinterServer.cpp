@@ -3,19 +3,24 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
+#include <thread>
 
 namespace kvxtest {
 
 namespace {
 
-int ListenOnLoopback(int* port, bool listen) {
+// receiveBuffer > 0: the size of the receive buffer of every connection
+// accepted (set before listening, so the window is negotiated with it).
+int ListenOnLoopback(int* port, bool listen, int receiveBuffer = 0) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd >= 0 && receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -31,11 +36,30 @@ int ListenOnLoopback(int* port, bool listen) {
   return fd;
 }
 
+// Waits until the bytes waiting in the connection's receive buffer stop
+// growing (the sender has filled the window), then returns them without
+// taking them: they have been acknowledged to the sender.
+std::string AcknowledgedButUnread(int connection) {
+  int queued = -1;
+  for (int steady = 0; steady < 6;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    int now = 0;
+    if (::ioctl(connection, FIONREAD, &now) != 0) break;
+    steady = now == queued ? steady + 1 : 0;
+    queued = now;
+  }
+  if (queued <= 0) return std::string();
+  std::string bytes(static_cast<std::size_t>(queued), '\0');
+  const ssize_t got = ::recv(connection, bytes.data(), bytes.size(), MSG_PEEK | MSG_DONTWAIT);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
 }  // namespace
 
-TestPrinterServer::TestPrinterServer(std::size_t dropAfter, std::function<void()> onDrop)
-    : dropAfter_(dropAfter), onDrop_(std::move(onDrop)) {
-  listener_ = ListenOnLoopback(&port_, true);
+TestPrinterServer::TestPrinterServer(std::size_t dropAfter, std::function<void()> onDrop, Drop drop)
+    : dropAfter_(dropAfter), onDrop_(std::move(onDrop)), drop_(drop) {
+  listener_ = ListenOnLoopback(&port_, true, drop == Drop::AfterStalling ? 4096 : 0);
   thread_ = std::thread([this] { Serve(); });
 }
 
@@ -83,6 +107,8 @@ void TestPrinterServer::Serve() {
       if (got <= 0) break;
       bytes.append(buffer, static_cast<std::size_t>(got));
     }
+    if (drop && drop_ == Drop::AfterStalling) bytes += AcknowledgedButUnread(connection);
+    // Unread bytes make the close a reset, as a printer that fails does.
     ::close(connection);
     {
       std::lock_guard<std::mutex> lock(mutex_);

@@ -14,9 +14,23 @@ namespace kvxtest {
 
 class TestPrinterServer {
  public:
-  // dropAfter > 0: the first connection is closed once that many bytes have
+  // How the first connection ends when it is dropped.
+  enum class Drop {
+    // Closed as soon as dropAfter bytes have been read: everything the
+    // sender had acknowledged was read.
+    AfterReading,
+    // After dropAfter bytes the printer stops reading, with a small receive
+    // buffer, until the sender has no more room; the bytes its TCP stack
+    // holds (and has acknowledged) count as received, and then it closes.
+    // So the drop comes while the sender has bytes that were acknowledged
+    // and bytes that were not.
+    AfterStalling,
+  };
+
+  // dropAfter > 0: the first connection is dropped once that many bytes have
   // been read, and then onDrop runs.
-  explicit TestPrinterServer(std::size_t dropAfter = 0, std::function<void()> onDrop = {});
+  explicit TestPrinterServer(std::size_t dropAfter = 0, std::function<void()> onDrop = {},
+                             Drop drop = Drop::AfterReading);
   // Listens on a given port of 127.0.0.1 (a printer that comes up where
   // none answered before).
   struct OnPort {
@@ -53,6 +67,7 @@ class TestPrinterServer {
   int port_ = 0;
   std::size_t dropAfter_;
   std::function<void()> onDrop_;
+  Drop drop_;
   std::mutex mutex_;
   std::condition_variable ended_;
   std::vector<std::string> connections_;

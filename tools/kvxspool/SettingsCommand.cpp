@@ -82,10 +82,13 @@ class NotePrompt : public kvx::IPrompt {
   std::vector<std::string> notes;
 };
 
+// A range limit as the listing shows it: whole numbers in full
+// ("2147483647", not "2.14748e+09"), others to 15 significant digits, with a
+// decimal point whatever the locale.
 std::string FormatNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
+  CStringA text;
+  text.Format("%.15g", value);
+  return text.str();
 }
 
 Json ControlToJson(const kvx::PageControlInfo& control) {

@@ -14,6 +14,12 @@
 // a member (Validate), and only when all are accepted writing the members
 // (Save). So a refused value leaves every member as it was. During Validate
 // a DDV checks the value its DDX_Text has just read, not the member.
+//
+// An edit that is disabled or hidden when the values are taken is not read
+// and not range-checked: its member keeps the value it holds (the object's,
+// unless the page's code changed it), so a value that is switched off, such
+// as a stored 0 where the range starts at 1, never blocks OK. An enabled,
+// visible edit is read and checked as above.
 #pragma once
 
 #include <kvxspooldata/pages/DialogControl.h>

@@ -17,8 +17,9 @@
 //     m_settings.CopyToObject();
 //   }
 //
-// A control that is hidden is neither exchanged nor range-checked, so its
-// value stays what the object holds. A number edit whose text the user left
+// A control that is hidden is neither exchanged nor range-checked, and an
+// edit that is disabled is neither read nor range-checked, so its value
+// stays what the object holds. A number edit whose text the user left
 // as shown keeps the value's exact bits (the text has 15 digits). Journal lines read "<label> <value>\n":
 // the control's label and value as the English dialog shows them (an item
 // text, "On"/"Off", or the number), in binding order.

@@ -4,7 +4,7 @@
 //
 // Registration happens twice over, on purpose: each class's CRuntimeClass
 // object adds itself to the registry when it is constructed (before main),
-// and the library's list of classes (spooldata/StreamObjectClasses.inc)
+// and the library's list of classes (devices/StreamObjectClasses.inc)
 // refers to every one of them, so that a static link cannot drop a class
 // whose object file nothing else refers to.
 #pragma once

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <kvxspooldata/platform/CString.h>
+#include <kvxspooldata/platform/FormatLimits.h>
 
 #include <string_view>
 
@@ -28,8 +29,9 @@ namespace kvx {
 // a double (f, F, e, E, g, G, with or without l), 's' for a string. True when
 // the template's conversions take at most these arguments, in this order,
 // each of a matching type: a template may use a prefix of them (a fixed
-// command such as "PU;" uses none). Flags, width and precision are allowed;
-// "%%" is literal. Refused: %n, '*', positional arguments, a length modifier
+// command such as "PU;" uses none). Flags, width and precision are allowed
+// up to kMaxFormatField; "%%" is literal. Refused: a larger width or
+// precision, %n, '*', positional arguments, a length modifier
 // that changes the argument's size, a type that does not match, and more
 // conversions than arguments.
 bool CheckFormatTemplate(std::string_view format, std::string_view expected);

@@ -5,10 +5,10 @@
 // Common: print direction and quality radios; check boxes with value fields
 // for ink layers (1 to 9, with a spin), drying time per scan (0 to 99),
 // drying time before cutting (0 to 999) and media feed correction (-255 to
-// 255). Each value field is enabled while its check box is on. Every range
-// is checked at OK, also for a field that is switched off, so a stored value
-// outside its range (a new JV22 or JV4 has 0 ink layers) stays until OK,
-// which then asks for a value in range.
+// 255). Each value field is enabled while its check box is on. A range is
+// checked at OK only for a field that is switched on; a field that is off
+// keeps its stored value (a new JV22 or JV4 has 0 ink layers, outside 1 to
+// 9), so OK without changes is always accepted.
 //
 // JV22 and JV4: the checks "Autocut" (m_nAutocut) and "Send Autocut"
 // (m_bSendAutocut), "Autocut" enabled while "Send Autocut" is on. On OK the
