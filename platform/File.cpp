@@ -24,6 +24,7 @@
 #include <kvxspooldata/platform/FileSysCalls.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -225,6 +226,58 @@ void CFile::Flush() {
     result = kvx::SysCalls().fsync(fd_);
   } while (result != 0 && errno == EINTR);
   if (result != 0) ThrowErrno(errno);
+}
+
+void CFile::FlushData() {
+  CheckOpen();
+  int result;
+  do {
+    result = kvx::SysCalls().fdatasync(fd_);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) ThrowErrno(errno);
+}
+
+// A forced statx goes to the server even where attributes are cached (FUSE's
+// attribute timeout, NFS's attribute cache); the length it brings back is
+// what later reads go by. By name first, so that a name that now names
+// another file is noticed; the file's own identity comes from the attributes
+// this host already holds, which the forced call by name has just refreshed
+// when the name still names the same file.
+bool CFile::Refresh() {
+  CheckOpen();
+  const std::string native = kvx::WideToUtf8(path_.view());
+  struct statx byName {};
+  struct statx own {};
+  int result;
+  do {
+    result = kvx::SysCalls().statx(AT_FDCWD, native.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &byName);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) {
+    if (kvx::SysCalls().statx(fd_, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &own) != 0) ThrowErrno(errno);
+    if (own.stx_ino != byName.stx_ino || own.stx_dev_major != byName.stx_dev_major ||
+        own.stx_dev_minor != byName.stx_dev_minor) {
+      return false;
+    }
+  } else if (errno == ESTALE) {
+    // The name's cached entry points at a file the server no longer has.
+    return false;
+  } else if (errno == ENOENT) {
+    // Deleted and not written again yet: the open file is all there is.
+    do {
+      result = kvx::SysCalls().statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &own);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) ThrowErrno(errno);
+  } else {
+    ThrowErrno(errno);
+  }
+  const int advice = kvx::SysCalls().fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+  if (advice != 0) ThrowErrno(advice);
+  return true;
+}
+
+kvx::FileSystemKind CFile::GetFileSystemKind() const {
+  CheckOpen();
+  return kvx::FileSystemKindOfFile(fd_);
 }
 
 void CFile::LockRange(ULONGLONG position, ULONGLONG count) { SetLock(position, count, writable_ ? F_WRLCK : F_RDLCK); }

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -29,11 +30,19 @@ ssize_t RealPwritev(int fd, const struct iovec* blocks, int count, off_t offset)
   return ::pwritev(fd, blocks, count, offset);
 }
 
+int RealFstatfs(int fd, struct statfs* info) { return ::fstatfs(fd, info); }
+int RealStatx(int dirfd, const char* path, int flags, unsigned int mask, struct statx* info) {
+  return ::statx(dirfd, path, flags, mask, info);
+}
+int RealFadvise(int fd, off_t offset, off_t length, int advice) { return ::posix_fadvise(fd, offset, length, advice); }
+int RealFdatasync(int fd) { return ::fdatasync(fd); }
+
 }  // namespace
 
 const FileSysCalls& RealSysCalls() {
-  static const FileSysCalls real = {RealOpen,      RealClose,    RealPread, RealPwrite, RealFcntlLock,
-                                    RealFtruncate, RealFileSize, RealFsync, RealUnlink, RealPwritev};
+  static const FileSysCalls real = {RealOpen,      RealClose,    RealPread,   RealPwrite, RealFcntlLock,
+                                    RealFtruncate, RealFileSize, RealFsync,   RealUnlink, RealPwritev,
+                                    RealFstatfs,   RealStatx,    RealFadvise, RealFdatasync};
   return real;
 }
 

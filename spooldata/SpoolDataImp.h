@@ -137,6 +137,27 @@ class CSpoolDataImp : public CSpoolData {
   void WritePreviewTableLocked();
   int WriteItem(std::uint64_t& offsetField, const void* data, std::uint32_t size);
 
+  // ---- A job in a folder shared between hosts (SpoolDataSharedFolder.cpp) ----
+  // Whether the main file lies on a network file system; after Create and Open.
+  void NoteFileSystemKind();
+  static bool IsStaleHandle(const CFileException& error);
+  // Network file system only: before a header read, makes the next reads
+  // fetch what the server holds, and opens the job's name again when it now
+  // names another file. Not under the header lock (the main file may be
+  // replaced). Throws CFileException.
+  void RefreshBeforeHeaderRead();
+  // Opens the job's name again for reading (the part file is opened again
+  // when needed). Throws CFileException; the old file stays on failure.
+  void ReopenMainFile();
+  // After ESTALE: opens the name again; false for another error or when the
+  // name cannot be opened (yet).
+  bool ReopenAfterStaleHandle(const CFileException& error);
+  void DropPartFile();
+  // Network file system only: the published bytes, then the header, reach
+  // the server.
+  void SyncDataBeforePublish();
+  void SyncHeaderAfterWrite();
+
   // ---- Reading ----
   // Reads the forward header (and bytes 96 to 143 when back is set) under
   // the lock with retries. False when no attempt succeeded.
@@ -169,6 +190,8 @@ class CSpoolDataImp : public CSpoolData {
   int m_nCounter = 0;
   int m_nCurrentKind = 0;
   kvx::spool::FileHeader m_header;
+  // The job's main file lies on a network file system (other hosts write it).
+  bool m_bSharedFolder = false;
   std::int64_t m_nPartSize = kvx::spool::kDefaultPartSize;
   int m_nReserve = kvx::spool::kDefaultPartReserve;
 

@@ -80,13 +80,29 @@ bool CSpoolDataImp::ApplyPartSize(std::int64_t partSize) {
 
 bool CSpoolDataImp::RereadHeader(bool back) {
   bool read = false;
-  try {
-    read = RunUnderHeaderLock(m_pMainFile->File(), kForwardHeaderSize, [&] { return ReadHeaderBytes(back); });
-  } catch (const CFileException& error) {
-    RecordFileError(error);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      RefreshBeforeHeaderRead();
+      read = RunUnderHeaderLock(m_pMainFile->File(), kForwardHeaderSize, [&] { return ReadHeaderBytes(back); });
+    } catch (const CFileException& error) {
+      if (attempt == 0 && ReopenAfterStaleHandle(error)) continue;
+      // A name being written again is not a damaged job: not read this time.
+      if (!IsStaleHandle(error)) RecordFileError(error);
+    }
+    break;
   }
   if (!read) ClearForwardHeader();
   return read;
+}
+
+bool CSpoolDataImp::ReopenAfterStaleHandle(const CFileException& error) {
+  if (!IsStaleHandle(error)) return false;
+  try {
+    ReopenMainFile();
+  } catch (const CFileException&) {
+    return false;
+  }
+  return true;
 }
 
 void CSpoolDataImp::ClearForwardHeader() {
@@ -152,6 +168,9 @@ int CSpoolDataImp::Open(const wchar_t* path) {
     m_pMainFile = std::make_unique<CBufferedFile>();
     m_pMainFile->Open(m_strPath, CFile::modeRead | CFile::shareDenyNone);
     m_pCurrentFile = m_pMainFile.get();
+    NoteFileSystemKind();
+    // This host may still cache pages of an earlier look at the file.
+    if (m_bSharedFolder) m_pMainFile->File().Refresh();
 
     m_header = FileHeader();
     std::size_t got = 0;
@@ -427,25 +446,34 @@ IReadSectionInfo* CSpoolDataImp::StepSection(SectionIteratorState& state, int* n
   m_pSectionInfo.reset();
   const bool reread = m_header.complete == 0;
   IReadSectionInfo* result = nullptr;
-  try {
-    // The header and the section headers are read under one hold of the
-    // lock, so that a next link rewritten by the writer is seen together
-    // with the header that publishes what lies behind it.
-    const bool done = RunUnderHeaderLock(m_pMainFile->File(), kForwardHeaderSize, [&] {
-      if (reread && !ReadHeaderBytes(state.reverse)) return false;
-      result = StepSectionLocked(state, notYetAvailable);
-      return true;
-    });
-    if (!done) {
-      if (reread) ClearForwardHeader();
-      *notYetAvailable = 1;
+  for (int attempt = 0;; ++attempt) {
+    try {
+      if (reread) RefreshBeforeHeaderRead();
+      // The header and the section headers are read under one hold of the
+      // lock, so that a next link rewritten by the writer is seen together
+      // with the header that publishes what lies behind it.
+      const bool done = RunUnderHeaderLock(m_pMainFile->File(), kForwardHeaderSize, [&] {
+        if (reread && !ReadHeaderBytes(state.reverse)) return false;
+        result = StepSectionLocked(state, notYetAvailable);
+        return true;
+      });
+      if (!done) {
+        if (reread) ClearForwardHeader();
+        *notYetAvailable = 1;
+        return nullptr;
+      }
+    } catch (const CFileException& error) {
+      if (attempt == 0 && ReopenAfterStaleHandle(error)) continue;
+      if (IsStaleHandle(error)) {
+        // The job's name is being written again: look later.
+        *notYetAvailable = 1;
+        return nullptr;
+      }
+      RecordFileError(error);
       return nullptr;
     }
-  } catch (const CFileException& error) {
-    RecordFileError(error);
-    return nullptr;
+    return result;
   }
-  return result;
 }
 
 IReadSectionInfo* CSpoolDataImp::StepSectionLocked(SectionIteratorState& state, int* notYetAvailable) {

@@ -62,6 +62,7 @@ int CSpoolDataImp::Create(const wchar_t* path, const wchar_t* jobName) {
     m_pMainFile = std::make_unique<CBufferedFile>();
     m_pMainFile->Open(m_strPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyNone);
     m_pCurrentFile = m_pMainFile.get();
+    NoteFileSystemKind();
     unsigned char length[kItemLengthSize];
     EncodeFixed32(length, static_cast<std::uint32_t>(name.GetLength()));
     unsigned char header[kFileHeaderSize];
@@ -128,12 +129,15 @@ void CSpoolDataImp::WritePreviewTableLocked() {
 
 void CSpoolDataImp::PublishHeader(bool rewriteTable) {
   FlushAll();
+  SyncDataBeforePublish();
   unsigned char bytes[kFileHeaderSize];
   m_header.Encode(bytes);
   const bool written = RunUnderHeaderLock(m_pMainFile->File(), kFileHeaderSize, [&] {
     if (m_bLastLinkMoved) WriteLastSectionLinkLocked();
     if (rewriteTable) WritePreviewTableLocked();
+    if (m_bLastLinkMoved || rewriteTable) SyncDataBeforePublish();
     m_pMainFile->WriteDirect(0, bytes, sizeof bytes);
+    SyncHeaderAfterWrite();
     return true;
   });
   if (!written) throw CFileException(CFileException::lockViolation, 0, m_strPath);

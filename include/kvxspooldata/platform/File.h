@@ -5,6 +5,7 @@
 #pragma once
 
 #include <kvxspooldata/platform/CString.h>
+#include <kvxspooldata/platform/FileSystemKind.h>
 #include <kvxspooldata/platform/WinTypes.h>
 
 #include <exception>
@@ -97,6 +98,20 @@ class CFile {
   virtual ULONGLONG GetLength() const;
   virtual void SetLength(ULONGLONG length);
   virtual void Flush();
+  // Makes the file's data (not every attribute) durable, fdatasync: on a
+  // network file system the bytes are on the server afterwards.
+  virtual void FlushData();
+
+  // For a file that other hosts write through a network file system, before
+  // a look at bytes they may have changed: asks the server for the file's
+  // attributes (its length among them) and drops this host's cached pages of
+  // it, so the next reads fetch what the server holds now. Returns false,
+  // and changes nothing, when the file's name now names another file (it was
+  // deleted and written again): the caller opens the name again. A name that
+  // is gone for the moment keeps the open file. Throws CFileException.
+  bool Refresh();
+  // The kind of file system the open file lives on (see FileSystemKind.h).
+  kvx::FileSystemKind GetFileSystemKind() const;
 
   // Byte-range locks held by this open file. A range held through another
   // open of the same file, in this process or another, makes LockRange throw

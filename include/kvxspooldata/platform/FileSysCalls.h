@@ -8,6 +8,8 @@
 
 struct flock;
 struct iovec;
+struct statfs;
+struct statx;
 
 namespace kvx {
 
@@ -22,6 +24,11 @@ struct FileSysCalls {
   int (*fsync)(int fd);
   int (*unlink)(const char* path);
   ssize_t (*pwritev)(int fd, const struct iovec* blocks, int count, off_t offset);
+  // For files that other hosts write through a network file system.
+  int (*fstatfs)(int fd, struct statfs* info);
+  int (*statx)(int dirfd, const char* path, int flags, unsigned int mask, struct statx* info);
+  int (*fadvise)(int fd, off_t offset, off_t length, int advice);  // the error number, 0 on success
+  int (*fdatasync)(int fd);
 };
 
 // The table in use. Tests install a modified copy and restore the original.
