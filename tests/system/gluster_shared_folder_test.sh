@@ -170,9 +170,9 @@ run_case() {
   shift 2
   local written="$root/mnt-writer/$name.kvl" read="$root/mnt-reader/$name.kvl" out="$root/out/$name"
   local start=$SECONDS
-  "$tool" follow "$read" --timeout 60 >"$out.follow" 2>"$out.follow.err" &
+  "$tool" follow "$read" --timeout 20 >"$out.follow" 2>"$out.follow.err" &
   local follow=$!
-  "$tool" print "$read" --port "file:$out.printed" --timeout 60 >"$out.print" 2>"$out.print.err" &
+  "$tool" print "$read" --port "file:$out.printed" --timeout 20 >"$out.print" 2>"$out.print.err" &
   local print=$!
   "$writer" "$kind" "$written" "$sections" 40 250 "$@" 2>"$out.writer.err" || {
     cat "$out.writer.err" >&2
