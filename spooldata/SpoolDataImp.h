@@ -15,6 +15,7 @@
 #include "spooldata/BufferedFile.h"
 #include "spooldata/SpoolFormat.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +41,10 @@ struct SectionIteratorState {
   bool linkPending = false;
   // The link read last went backwards (forward) or forwards (reverse).
   bool badLink = false;
+  // A job in a shared folder: the header bytes of the last step that found
+  // nothing new (see CSpoolDataImp::PublishedHeaderUnchanged).
+  bool waitingOnHeader = false;
+  std::array<unsigned char, kvx::spool::kForwardHeaderSize> waitedHeader{};
 };
 
 class CSpoolDataImp : public CSpoolData {
@@ -157,6 +162,16 @@ class CSpoolDataImp : public CSpoolData {
   // the server.
   void SyncDataBeforePublish();
   void SyncHeaderAfterWrite();
+  // Network file system only, after the refresh: whether the header is
+  // still what it was when this iterator last found nothing new. Looked at
+  // without the header lock: a torn read only looks like a change, and the
+  // locked read follows. Spares the lock, a round trip to the server each
+  // way, while the job stands still, so that the writer hardly ever meets
+  // the follower's lock.
+  bool PublishedHeaderUnchanged(const SectionIteratorState& state);
+  // Remembers the header after a step that found nothing new (or forgets it
+  // after a step that found a section).
+  void NoteWaitedHeader(SectionIteratorState& state, bool nothingNew) const;
 
   // ---- Reading ----
   // Reads the forward header (and bytes 96 to 143 when back is set) under

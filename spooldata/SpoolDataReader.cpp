@@ -448,7 +448,13 @@ IReadSectionInfo* CSpoolDataImp::StepSection(SectionIteratorState& state, int* n
   IReadSectionInfo* result = nullptr;
   for (int attempt = 0;; ++attempt) {
     try {
-      if (reread) RefreshBeforeHeaderRead();
+      if (reread) {
+        RefreshBeforeHeaderRead();
+        if (PublishedHeaderUnchanged(state)) {
+          *notYetAvailable = 1;
+          return nullptr;
+        }
+      }
       // The header and the section headers are read under one hold of the
       // lock, so that a next link rewritten by the writer is seen together
       // with the header that publishes what lies behind it.
@@ -462,6 +468,7 @@ IReadSectionInfo* CSpoolDataImp::StepSection(SectionIteratorState& state, int* n
         *notYetAvailable = 1;
         return nullptr;
       }
+      NoteWaitedHeader(state, reread && !result && *notYetAvailable && m_nError == 0);
     } catch (const CFileException& error) {
       if (attempt == 0 && ReopenAfterStaleHandle(error)) continue;
       if (IsStaleHandle(error)) {

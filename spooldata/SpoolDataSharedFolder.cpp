@@ -14,13 +14,21 @@
 //
 // Writing: the other host sees a header only through the server. The writer
 // makes the bytes a header publishes durable on the server before it writes
-// that header (fdatasync of each open file), and the header before it lets
-// the header lock go, so a reader on another host never reads a header ahead
-// of its data, whatever the client's write-behind does.
+// that header (fdatasync of each open file), so a reader on another host
+// never reads a header ahead of its data, whatever the client's write-behind
+// does; the header itself is synced after the lock is let go, so the lock is
+// held no longer than on a local disk.
+//
+// Waiting: a follower looks every few milliseconds while a job grows. Each
+// header lock is a round trip to the server, and a writer that meets the
+// follower's lock waits for its retry interval; so while the job stands
+// still the follower compares the header without the lock and takes it only
+// when something changed.
 #include <kvxspooldata/platform/File.h>
 
 #include "spooldata/SpoolDataImp.h"
 
+#include <algorithm>
 #include <cerrno>
 
 void CSpoolDataImp::NoteFileSystemKind() {
@@ -69,4 +77,19 @@ void CSpoolDataImp::SyncDataBeforePublish() {
 
 void CSpoolDataImp::SyncHeaderAfterWrite() {
   if (m_bSharedFolder) m_pMainFile->File().FlushData();
+}
+
+bool CSpoolDataImp::PublishedHeaderUnchanged(const SectionIteratorState& state) {
+  if (!m_bSharedFolder || !state.waitingOnHeader) return false;
+  unsigned char bytes[kvx::spool::kForwardHeaderSize];
+  if (m_pMainFile->ReadDirect(0, bytes, sizeof bytes) < sizeof bytes) return false;
+  return std::equal(std::begin(bytes), std::end(bytes), state.waitedHeader.begin());
+}
+
+void CSpoolDataImp::NoteWaitedHeader(SectionIteratorState& state, bool nothingNew) const {
+  state.waitingOnHeader = m_bSharedFolder && nothingNew;
+  if (!state.waitingOnHeader) return;
+  unsigned char bytes[kvx::spool::kFileHeaderSize];
+  m_header.Encode(bytes);
+  std::copy(bytes, bytes + kvx::spool::kForwardHeaderSize, state.waitedHeader.begin());
 }

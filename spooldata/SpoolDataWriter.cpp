@@ -137,11 +137,11 @@ void CSpoolDataImp::PublishHeader(bool rewriteTable) {
     if (rewriteTable) WritePreviewTableLocked();
     if (m_bLastLinkMoved || rewriteTable) SyncDataBeforePublish();
     m_pMainFile->WriteDirect(0, bytes, sizeof bytes);
-    SyncHeaderAfterWrite();
     return true;
   });
   if (!written) throw CFileException(CFileException::lockViolation, 0, m_strPath);
   m_bLastLinkMoved = false;
+  SyncHeaderAfterWrite();
 }
 
 void CSpoolDataImp::RewriteLastSectionLinkNow() {

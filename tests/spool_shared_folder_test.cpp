@@ -132,7 +132,7 @@ class SharedFolder : public ::testing::TestWithParam<FileSystemKind> {
   kvx::ScopedSysCalls calls_{LoggedTable()};
 };
 
-TEST_P(SharedFolder, WriterSyncsTheDataBeforeTheHeaderAndTheHeaderBeforeTheUnlock) {
+TEST_P(SharedFolder, WriterSyncsTheDataBeforeTheHeaderAndTheHeaderAfterIt) {
   std::unique_ptr<CSpoolData> writer = StartJob(0);
   g_log.calls.clear();
   EndSection(*writer, 0, false);
@@ -146,9 +146,11 @@ TEST_P(SharedFolder, WriterSyncsTheDataBeforeTheHeaderAndTheHeaderBeforeTheUnloc
   const auto lastData = std::find(std::make_reverse_iterator(header), calls.rend(), "data");
   ASSERT_NE(lastData, calls.rend()) << "the section's bytes were not written before its header";
   EXPECT_NE(std::find(lastData.base(), header, "sync"), header) << "no sync between the data and the header";
+  // The header reaches the server at once, but the lock is not held for it.
   const auto unlock = std::find(header, calls.end(), "unlock");
   ASSERT_NE(unlock, calls.end());
-  EXPECT_NE(std::find(header, unlock, "sync"), unlock) << "the header is not synced before the lock is let go";
+  EXPECT_EQ(std::find(header, unlock, "sync"), unlock) << "a sync under the header lock";
+  EXPECT_NE(std::find(unlock, calls.end(), "sync"), calls.end()) << "the header is not synced";
 }
 
 TEST_P(SharedFolder, ReaderRefreshesBeforeEachHeaderReadOnlyOnANetworkFileSystem) {
@@ -157,21 +159,34 @@ TEST_P(SharedFolder, ReaderRefreshesBeforeEachHeaderReadOnlyOnANetworkFileSystem
   ASSERT_EQ(reader->Open(path_.GetString()), 0);
   IReadSectionIterator* iterator = reader->CreateSectionIterator(0, 0);
   EXPECT_EQ(Next(*reader, *iterator), "section 0");
+  g_log.calls.clear();
+  EXPECT_EQ(Next(*reader, *iterator), "...");
+  const std::vector<std::string> firstLook = g_log.calls;
+  ASSERT_FALSE(firstLook.empty());
+  if (Network()) {
+    EXPECT_EQ(std::vector<std::string>(firstLook.begin(), firstLook.begin() + 3),
+              (std::vector<std::string>{"refresh", "drop", "lock"}));
+  } else {
+    EXPECT_EQ(firstLook.front(), "lock");
+  }
   for (int look = 0; look < 3; ++look) {
     g_log.calls.clear();
     EXPECT_EQ(Next(*reader, *iterator), "...");
-    const auto lock = std::find(g_log.calls.begin(), g_log.calls.end(), "lock");
-    ASSERT_NE(lock, g_log.calls.end());
-    const std::vector<std::string> before(g_log.calls.begin(), lock);
     if (Network()) {
-      EXPECT_EQ(before, (std::vector<std::string>{"refresh", "drop"})) << "look " << look;
+      // Nothing changed: the header is compared without taking the lock.
+      EXPECT_EQ(g_log.calls, (std::vector<std::string>{"refresh", "drop"})) << "look " << look;
     } else {
-      EXPECT_TRUE(before.empty()) << "look " << look;
-      EXPECT_EQ(g_log.Count("refresh") + g_log.Count("drop"), 0);
+      EXPECT_EQ(g_log.calls, firstLook) << "look " << look;
     }
   }
-  EndSection(*writer, 1, true);
+  EndSection(*writer, 1, false);
   EXPECT_EQ(Next(*reader, *iterator), "section 1");
+  // A new iterator does not trust what the last one waited on.
+  iterator = reader->CreateSectionIterator(0, 0);
+  EXPECT_EQ(Next(*reader, *iterator), "section 0");
+  EXPECT_EQ(Next(*reader, *iterator), "section 1");
+  EndSection(*writer, 2, true);
+  EXPECT_EQ(Next(*reader, *iterator), "section 2");
   EXPECT_EQ(Next(*reader, *iterator), "end");
   EXPECT_EQ(reader->GetError(), 0);
 }
