@@ -14,7 +14,8 @@
 // another host; skipped when it is not set); a section every 100 to 700 ms.
 //
 // Counters: median_ms, p90_ms, worst_ms of the latency; wakeups_per_section
-// (returns from a wait, per section); idle_wakeups: wakeups while the writer
+// (returns from a wait, per section); end_section_median_ms,
+// end_section_worst_ms: how long the writer's EndSection took; idle_wakeups: wakeups while the writer
 // pauses in the middle of the job; idle_cpu_percent: the follower's CPU time
 // during that pause, in percent of one core; follower_cpu_ms: its CPU time
 // over the whole job.
@@ -69,7 +70,8 @@ std::uint64_t CpuNs() {
   return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
 }
 
-// The writer process: the time of each EndSection call goes to ended[i].
+// The writer process: the time of each EndSection call goes to ended[i],
+// the time it returned to ended[sections + i].
 int WriteJob(const CStringW& path, const LatencyPlan& plan, std::atomic<std::uint64_t>* ended) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::unique_ptr<CSpoolData> spool(CreateSpoolData());
@@ -83,6 +85,7 @@ int WriteJob(const CStringW& path, const LatencyPlan& plan, std::atomic<std::uin
     spool->GetWriteByteStream()->WriteBytes(data.data(), static_cast<unsigned int>(data.size()));
     ended[i].store(MonotonicNs());
     if (spool->EndSection(i + 1 == plan.sections ? 1 : 0, 0) != 0) return 3;
+    ended[plan.sections + i].store(MonotonicNs());
   }
   return 0;
 }
@@ -125,13 +128,14 @@ void BM_SectionLatency(benchmark::State& state) {
   const std::string followNative = shared ? std::string(followFolder) + "/" + name : kvxbench::FilePath(name);
   const CStringW followPath(followNative.c_str());
   std::vector<double> latenciesMs;
+  std::vector<double> publishMs;
   int wakeups = 0;
   int idleWakeups = 0;
   double cpuMs = 0;
   double idleCpuPercent = 0;
   for (auto _ : state) {
     kvxbench::RemoveJob(name);
-    auto* ended = static_cast<std::atomic<std::uint64_t>*>(mmap(nullptr, sizeof(std::atomic<std::uint64_t>) * sections,
+    auto* ended = static_cast<std::atomic<std::uint64_t>*>(mmap(nullptr, 2 * sizeof(std::atomic<std::uint64_t>) * sections,
                                                                  PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
                                                                  -1, 0));
     if (ended == MAP_FAILED) {
@@ -188,14 +192,27 @@ void BM_SectionLatency(benchmark::State& state) {
     wakeups = wait.wakeups;
     int status = 0;
     waitpid(child, &status, 0);
-    munmap(ended, sizeof(std::atomic<std::uint64_t>) * sections);
-    if (index != sections || !WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("job failed");
+    for (int i = 0; i < sections; ++i) {
+      publishMs.push_back(static_cast<double>(ended[sections + i].load() - ended[i].load()) / 1e6);
+    }
+    munmap(ended, 2 * sizeof(std::atomic<std::uint64_t>) * sections);
+    if (index != sections || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      const std::string why = "job failed: " + std::to_string(index) + " of " + std::to_string(sections) +
+                              " sections followed, reader error " + std::to_string(spool->GetError()) +
+                              ", writer exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+      state.SkipWithError(why.c_str());
+    }
   }
   std::sort(latenciesMs.begin(), latenciesMs.end());
   if (!latenciesMs.empty()) {
     state.counters["median_ms"] = latenciesMs[latenciesMs.size() / 2];
     state.counters["p90_ms"] = latenciesMs[latenciesMs.size() * 9 / 10];
     state.counters["worst_ms"] = latenciesMs.back();
+  }
+  std::sort(publishMs.begin(), publishMs.end());
+  if (!publishMs.empty()) {
+    state.counters["end_section_median_ms"] = publishMs[publishMs.size() / 2];
+    state.counters["end_section_worst_ms"] = publishMs.back();
   }
   state.counters["wakeups_per_section"] = static_cast<double>(wakeups) / sections;
   state.counters["idle_wakeups"] = idleWakeups;

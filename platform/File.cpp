@@ -263,16 +263,26 @@ bool CFile::Refresh() {
     return false;
   } else if (errno == ENOENT) {
     // Deleted and not written again yet: the open file is all there is.
-    do {
-      result = kvx::SysCalls().statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &own);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) ThrowErrno(errno);
+    RefreshOpenFile();
+    return true;
   } else {
     ThrowErrno(errno);
   }
   const int advice = kvx::SysCalls().fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
   if (advice != 0) ThrowErrno(advice);
   return true;
+}
+
+void CFile::RefreshOpenFile() {
+  CheckOpen();
+  struct statx own {};
+  int result;
+  do {
+    result = kvx::SysCalls().statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &own);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) ThrowErrno(errno);
+  const int advice = kvx::SysCalls().fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+  if (advice != 0) ThrowErrno(advice);
 }
 
 kvx::FileSystemKind CFile::GetFileSystemKind() const {

@@ -151,6 +151,12 @@ class CSpoolDataImp : public CSpoolData {
   // names another file. Not under the header lock (the main file may be
   // replaced). Throws CFileException.
   void RefreshBeforeHeaderRead();
+  // Network file system only, under the header lock, after a header read
+  // that found a change: the writer made everything that header publishes
+  // durable before it wrote it, so a refresh now sees all of it (a refresh
+  // before the read may have seen the file a moment before the writer
+  // published, with a shorter length and pages that end early).
+  void RefreshAfterHeaderRead();
   // Opens the job's name again for reading (the part file is opened again
   // when needed). Throws CFileException; the old file stays on failure.
   void ReopenMainFile();

@@ -460,6 +460,7 @@ IReadSectionInfo* CSpoolDataImp::StepSection(SectionIteratorState& state, int* n
       // with the header that publishes what lies behind it.
       const bool done = RunUnderHeaderLock(m_pMainFile->File(), kForwardHeaderSize, [&] {
         if (reread && !ReadHeaderBytes(state.reverse)) return false;
+        if (reread) RefreshAfterHeaderRead();
         result = StepSectionLocked(state, notYetAvailable);
         return true;
       });

@@ -49,6 +49,14 @@ void CSpoolDataImp::RefreshBeforeHeaderRead() {
   if (m_pPartFile) m_pPartFile->DropReadCache();
 }
 
+void CSpoolDataImp::RefreshAfterHeaderRead() {
+  if (!m_bSharedFolder) return;
+  m_pMainFile->File().RefreshOpenFile();
+  if (m_pPartFile) m_pPartFile->File().RefreshOpenFile();
+  m_pMainFile->DropReadCache();
+  if (m_pPartFile) m_pPartFile->DropReadCache();
+}
+
 void CSpoolDataImp::ReopenMainFile() {
   auto file = std::make_unique<CBufferedFile>();
   file->Open(m_strPath, CFile::modeRead | CFile::shareDenyNone);

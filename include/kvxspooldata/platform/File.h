@@ -110,6 +110,8 @@ class CFile {
   // deleted and written again): the caller opens the name again. A name that
   // is gone for the moment keeps the open file. Throws CFileException.
   bool Refresh();
+  // The same for the open file only, whatever its name names now.
+  void RefreshOpenFile();
   // The kind of file system the open file lives on (see FileSystemKind.h).
   kvx::FileSystemKind GetFileSystemKind() const;
 
