@@ -44,6 +44,16 @@ int IoCause(int osError) {
                            : CFileException::OsErrorToCause(osError);
 }
 
+// Calls call() again while it fails with EINTR; returns its last result.
+template <class Call>
+int RetryInterrupted(Call call) {
+  int result;
+  do {
+    result = call();
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
 }  // namespace
 
 CFile::CFile(const wchar_t* path, UINT flags) {
@@ -221,20 +231,12 @@ void CFile::SetLength(ULONGLONG length) {
 
 void CFile::Flush() {
   CheckOpen();
-  int result;
-  do {
-    result = kvx::SysCalls().fsync(fd_);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) ThrowErrno(errno);
+  if (RetryInterrupted([&] { return kvx::SysCalls().fsync(fd_); }) != 0) ThrowErrno(errno);
 }
 
 void CFile::FlushData() {
   CheckOpen();
-  int result;
-  do {
-    result = kvx::SysCalls().fdatasync(fd_);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) ThrowErrno(errno);
+  if (RetryInterrupted([&] { return kvx::SysCalls().fdatasync(fd_); }) != 0) ThrowErrno(errno);
 }
 
 // A forced statx goes to the server even where attributes are cached (FUSE's
@@ -248,10 +250,8 @@ bool CFile::Refresh() {
   const std::string native = kvx::WideToUtf8(path_.view());
   struct statx byName {};
   struct statx own {};
-  int result;
-  do {
-    result = kvx::SysCalls().statx(AT_FDCWD, native.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &byName);
-  } while (result != 0 && errno == EINTR);
+  const int result = RetryInterrupted(
+      [&] { return kvx::SysCalls().statx(AT_FDCWD, native.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &byName); });
   if (result == 0) {
     if (kvx::SysCalls().statx(fd_, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &own) != 0) ThrowErrno(errno);
     if (own.stx_ino != byName.stx_ino || own.stx_dev_major != byName.stx_dev_major ||
@@ -268,19 +268,24 @@ bool CFile::Refresh() {
   } else {
     ThrowErrno(errno);
   }
-  const int advice = kvx::SysCalls().fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
-  if (advice != 0) ThrowErrno(advice);
+  DropCachedPages();
   return true;
 }
 
 void CFile::RefreshOpenFile() {
   CheckOpen();
   struct statx own {};
-  int result;
-  do {
-    result = kvx::SysCalls().statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &own);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) ThrowErrno(errno);
+  if (RetryInterrupted([&] {
+        return kvx::SysCalls().statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &own);
+      }) != 0) {
+    ThrowErrno(errno);
+  }
+  DropCachedPages();
+}
+
+// Pages that are dirty or in use stay; a reader's pages of a file that it
+// only reads are neither.
+void CFile::DropCachedPages() {
   const int advice = kvx::SysCalls().fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
   if (advice != 0) ThrowErrno(advice);
 }

@@ -133,6 +133,7 @@ class CFile {
 
  private:
   void CheckOpen() const;
+  void DropCachedPages();
   void SetLock(ULONGLONG position, ULONGLONG count, int type);
   [[noreturn]] void ThrowErrno(int osError) const;
   [[noreturn]] void ThrowCause(int cause, int osError) const;
