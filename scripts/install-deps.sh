@@ -8,8 +8,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libtinyxml2-dev libmd-dev
   clang libclang-rt-14-dev locales
-  # A real GlusterFS (server and FUSE client) for the shared-spool-folder test.
-  glusterfs-server glusterfs-client
+  # A real GlusterFS (server and FUSE client) for the shared-spool-folder test,
+  # which gives it a loopback address of its own in a network namespace (ip).
+  glusterfs-server glusterfs-client iproute2
 )
 
 missing=()
