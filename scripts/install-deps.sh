@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libtinyxml2-dev libmd-dev
   clang libclang-rt-14-dev locales
+  # bench/compare.sh: the reference side of the tcp pair (a listener and a sender)
+  socat
 )
 
 missing=()

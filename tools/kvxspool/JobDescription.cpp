@@ -8,7 +8,9 @@
 #include <kvxspooldata/spooldata/Record.h>
 #include <kvxspooldata/spooldata/SpoolData.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -330,7 +332,7 @@ class JobWriter {
       CWriteByteStream* stream = container_->GetWriteByteStream();
       if (!stream) FailJob(out_ + ": " + what + ": no write stream");
       if (!section.dataFile.empty()) {
-        CopyFile(section.dataFile, *stream);
+        CopyFile(section.dataFile, what);
       } else if (!section.data.empty()) {
         stream->WriteBytes(section.data.data(), static_cast<unsigned int>(section.data.size()));
       }
@@ -374,16 +376,21 @@ class JobWriter {
     writer.EndObject();
   }
 
-  void CopyFile(const std::string& file, CWriteByteStream& stream) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!in) FailJob(file + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> buffer(64 * 1024);
-    for (;;) {
-      std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in.get());
-      if (got) stream.WriteBytes(buffer.data(), static_cast<unsigned int>(got));
-      if (got < buffer.size()) break;
+  // The file's bytes as the section's data, copied from file to file by the
+  // kernel where it can.
+  void CopyFile(const std::string& file, const std::string& what) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) FailJob(file + ": " + std::strerror(errno));
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) {
+      const int error = errno;
+      ::close(fd);
+      FailJob(file + ": " + std::strerror(error));
     }
-    if (std::ferror(in.get()) != 0) FailJob(file + ": read error");
+    const int result =
+        container_->WriteSectionDataFromFile(fd, 0, static_cast<std::uint64_t>(info.st_size));
+    ::close(fd);
+    Check(result, "writing " + what + " from " + file);
   }
 
   std::string out_;

@@ -22,6 +22,13 @@ struct FileSysCalls {
   int (*fsync)(int fd);
   int (*unlink)(const char* path);
   ssize_t (*pwritev)(int fd, const struct iovec* blocks, int count, off_t offset);
+  // Copies inside the kernel, from and to the given offsets (the descriptors'
+  // own offsets do not move); -1 and errno when the system cannot (EXDEV,
+  // EINVAL, ENOSYS, EOPNOTSUPP): the caller copies through a buffer then.
+  ssize_t (*copy_file_range)(int in, off_t* inOffset, int out, off_t* outOffset, size_t count);
+  // Sends file bytes to any descriptor (a socket, a file, a device) from
+  // *offset, which moves on; -1 and errno when it cannot.
+  ssize_t (*sendfile)(int out, int in, off_t* offset, size_t count);
 };
 
 // The table in use. Tests install a modified copy and restore the original.
