@@ -198,7 +198,10 @@ void JobFile::SendSectionData(IReadSectionInfo& section, const SpoolSectionHeade
                               const FileRangeSink& fromFile, const DataSink& sink) {
   CStringW file;
   std::uint64_t position = 0;
-  const int fd = header.dataSize > 0 && section.GetDataLocation(file, position) ? DataFile(file) : -1;
+  // Small sections go through the buffers: one call per section to send
+  // them would cost more than the copy it saves.
+  const bool large = header.dataSize >= kDataChunkSize;
+  const int fd = large && section.GetDataLocation(file, position) ? DataFile(file) : -1;
   if (fd < 0) {
     ReadSectionData(section, header, sink);
     return;

@@ -79,8 +79,8 @@ class JobFile {
 
   // Hands a raw section's data to fromFile straight from the job's file,
   // and whatever fromFile does not take (all of it where the data cannot be
-  // sent from the file) to sink, in order; throws ToolError as
-  // ReadSectionData does.
+  // sent from the file, or the section is smaller than kDataChunkSize) to
+  // sink, in order; throws ToolError as ReadSectionData does.
   void SendSectionData(IReadSectionInfo& section, const SpoolSectionHeaderFields& header,
                        const FileRangeSink& fromFile, const DataSink& sink);
 
