@@ -42,6 +42,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 if [ "$small" = 1 ]; then
   band_mib=0; band_kib=512; sections_low=2000; sections_high=20000

@@ -14,7 +14,9 @@
 #include "JobAbort.h"
 #include "OutputStage.h"
 #include "Progress.h"
+#include "TcpPort.h"
 #include "support/SpoolTestSupport.h"
+#include "support/TestPrinterServer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -105,6 +107,34 @@ ssize_t ScriptedCopy(int in, off_t* inOffset, int out, off_t* outOffset, size_t 
   return kvx::RealSysCalls().copy_file_range(in, inOffset, out, outOffset, count);
 }
 
+// Writes job.kvl under the scripted copy: a raw section of "head", the
+// bands file's bytes from offset on, and "tail"; with second, a second
+// section of the bands file's first 7 bytes. Returns what the append of the
+// first section's bytes returned.
+int WriteJobFromSource(const ScratchFolder& folder, CopyFault fault, int osError, std::uint64_t offset,
+                       std::uint64_t length, bool second) {
+  g_copy = CopyScript{fault, osError, 0};
+  kvx::FileSysCalls calls = kvx::RealSysCalls();
+  calls.copy_file_range = ScriptedCopy;
+  kvx::ScopedSysCalls scoped(calls);
+  const int fd = ::open(folder.Path("bands").c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_GE(fd, 0);
+  auto writer = NewContainer();
+  EXPECT_EQ(writer->Create(folder.WidePath("job.kvl"), L"job"), 0);
+  EXPECT_EQ(writer->BeginSection(2), 0);
+  writer->GetWriteByteStream()->WriteBytes("head", 4);
+  const int result = writer->WriteSectionDataFromFile(fd, offset, length);
+  writer->GetWriteByteStream()->WriteBytes("tail", 4);
+  EXPECT_EQ(writer->EndSection(second ? 0 : 1, 0), 0);
+  if (second) {
+    EXPECT_EQ(writer->BeginSection(2), 0);
+    EXPECT_EQ(writer->WriteSectionDataFromFile(fd, 0, 7), 0);
+    EXPECT_EQ(writer->EndSection(1, 0), 0);
+  }
+  ::close(fd);
+  return result;
+}
+
 struct AppendCase {
   const char* name;
   CopyFault fault;
@@ -117,25 +147,7 @@ TEST_P(AppendFromFileTest, SectionHoldsEveryByteOnceWhateverTheKernelDoes) {
   ScratchFolder folder;
   const std::string source = Pattern(3 * 1024 * 1024 + 123);
   WriteFile(folder.Path("bands"), source);
-  g_copy = CopyScript{GetParam().fault, GetParam().osError, 0};
-  kvx::FileSysCalls calls = kvx::RealSysCalls();
-  calls.copy_file_range = ScriptedCopy;
-  {
-    kvx::ScopedSysCalls scoped(calls);
-    const int fd = ::open(folder.Path("bands").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    auto writer = NewContainer();
-    ASSERT_EQ(writer->Create(folder.WidePath("job.kvl"), L"job"), 0);
-    ASSERT_EQ(writer->BeginSection(2), 0);
-    writer->GetWriteByteStream()->WriteBytes("head", 4);
-    ASSERT_EQ(writer->WriteSectionDataFromFile(fd, 5, source.size() - 10), 0);
-    writer->GetWriteByteStream()->WriteBytes("tail", 4);
-    ASSERT_EQ(writer->EndSection(0, 0), 0);
-    ASSERT_EQ(writer->BeginSection(2), 0);
-    ASSERT_EQ(writer->WriteSectionDataFromFile(fd, 0, 7), 0);
-    ASSERT_EQ(writer->EndSection(1, 0), 0);
-    ::close(fd);
-  }
+  EXPECT_EQ(WriteJobFromSource(folder, GetParam().fault, GetParam().osError, 5, source.size() - 10, true), 0);
   EXPECT_GT(g_copy.calls, 0);
   const std::vector<std::string> sections = SectionData(folder.WidePath("job.kvl"));
   ASSERT_EQ(sections.size(), 2u);
@@ -166,22 +178,8 @@ TEST_P(AppendFromFileFailureTest, FailureLeavesTheSectionAsItWas) {
   ScratchFolder folder;
   const std::string source = Pattern(300000);
   WriteFile(folder.Path("bands"), source);
-  g_copy = CopyScript{GetParam().fault, GetParam().osError, 0};
-  kvx::FileSysCalls calls = kvx::RealSysCalls();
-  calls.copy_file_range = ScriptedCopy;
-  {
-    kvx::ScopedSysCalls scoped(calls);
-    const int fd = ::open(folder.Path("bands").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    auto writer = NewContainer();
-    ASSERT_EQ(writer->Create(folder.WidePath("job.kvl"), L"job"), 0);
-    ASSERT_EQ(writer->BeginSection(2), 0);
-    writer->GetWriteByteStream()->WriteBytes("head", 4);
-    EXPECT_EQ(writer->WriteSectionDataFromFile(fd, 0, GetParam().length), GetParam().cause);
-    writer->GetWriteByteStream()->WriteBytes("tail", 4);
-    ASSERT_EQ(writer->EndSection(1, 0), 0);
-    ::close(fd);
-  }
+  EXPECT_EQ(WriteJobFromSource(folder, GetParam().fault, GetParam().osError, 0, GetParam().length, false),
+            GetParam().cause);
   const std::vector<std::string> sections = SectionData(folder.WidePath("job.kvl"));
   ASSERT_EQ(sections.size(), 1u);
   EXPECT_EQ(sections[0], "headtail");
@@ -359,36 +357,72 @@ ssize_t ScriptedSendfile(int out, int in, off_t* offset, size_t count) {
 
 class OutputStageSendfileTest : public ::testing::TestWithParam<SendFault> {};
 
-TEST_P(OutputStageSendfileTest, FilePortGetsEveryByteOnce) {
-  ScratchFolder folder;
+// A complete job of a large raw section and a small one; returns its bytes
+// as the output stage sends them.
+std::string WriteTwoSectionJob(const ScratchFolder& folder) {
   const std::string first = Pattern(1500000);
   const std::string second = Pattern(333);
-  {
-    auto writer = NewContainer();
-    ASSERT_EQ(writer->Create(folder.WidePath("job.kvl"), L"job"), 0);
-    ASSERT_EQ(writer->BeginSection(2), 0);
-    writer->GetWriteByteStream()->WriteBytes(first.data(), static_cast<unsigned int>(first.size()));
-    ASSERT_EQ(writer->EndSection(0, 0), 0);
-    ASSERT_EQ(writer->BeginSection(2), 0);
-    writer->GetWriteByteStream()->WriteBytes(second.data(), static_cast<unsigned int>(second.size()));
-    ASSERT_EQ(writer->EndSection(1, 0), 0);
-  }
-  g_sendFault = GetParam();
+  auto writer = NewContainer();
+  EXPECT_EQ(writer->Create(folder.WidePath("job.kvl"), L"job"), 0);
+  EXPECT_EQ(writer->BeginSection(2), 0);
+  writer->GetWriteByteStream()->WriteBytes(first.data(), static_cast<unsigned int>(first.size()));
+  EXPECT_EQ(writer->EndSection(0, 0), 0);
+  EXPECT_EQ(writer->BeginSection(2), 0);
+  writer->GetWriteByteStream()->WriteBytes(second.data(), static_cast<unsigned int>(second.size()));
+  EXPECT_EQ(writer->EndSection(1, 0), 0);
+  return first + second;
+}
+
+// Runs the output stage on job.kvl to port under the scripted sendfile;
+// false when it failed with a ToolError.
+bool RunStage(const ScratchFolder& folder, kvxspool::OutputPort& port, SendFault fault) {
+  g_sendFault = fault;
   g_sendCalls = 0;
   kvx::FileSysCalls calls = kvx::RealSysCalls();
   calls.sendfile = ScriptedSendfile;
-  kvxspool::FilePort port(folder.Path("out.prn").string(), kvxspool::PortSettings{});
   kvxspool::JobAbort abort;
   kvxspool::Progress progress(false);
   kvxspool::OutputStage stage(port, abort, nullptr, progress);
   kvx::ScopedSysCalls scoped(calls);
+  try {
+    stage.Run(folder.Path("job.kvl").string(), 5);
+  } catch (const kvxspool::ToolError&) {
+    return false;
+  }
+  return true;
+}
+
+TEST_P(OutputStageSendfileTest, FilePortGetsEveryByteOnce) {
+  ScratchFolder folder;
+  const std::string job = WriteTwoSectionJob(folder);
+  kvxspool::FilePort port(folder.Path("out.prn").string(), kvxspool::PortSettings{});
+  const bool ran = RunStage(folder, port, GetParam());
+  EXPECT_GT(g_sendCalls, 0);
   if (GetParam() == SendFault::kDestinationFails) {
-    EXPECT_THROW(stage.Run(folder.Path("job.kvl").string(), 5), kvxspool::ToolError);
+    EXPECT_FALSE(ran);
     return;
   }
-  stage.Run(folder.Path("job.kvl").string(), 5);
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(ReadFile(folder.Path("out.prn")) == job);
+}
+
+TEST_P(OutputStageSendfileTest, TcpPortGetsEveryByteOnce) {
+  ScratchFolder folder;
+  const std::string job = WriteTwoSectionJob(folder);
+  kvxtest::TestPrinterServer printer;
+  kvxspool::PortSettings settings;
+  settings.retries = 0;
+  kvxspool::TcpPort port("127.0.0.1", std::to_string(printer.Port()), settings);
+  const bool ran = RunStage(folder, port, GetParam());
   EXPECT_GT(g_sendCalls, 0);
-  EXPECT_TRUE(ReadFile(folder.Path("out.prn")) == first + second);
+  if (GetParam() == SendFault::kDestinationFails) {
+    EXPECT_FALSE(ran);
+    return;
+  }
+  ASSERT_TRUE(ran);
+  const std::vector<std::string> connections = printer.Connections(1);
+  ASSERT_EQ(connections.size(), 1u);
+  EXPECT_TRUE(connections[0] == job);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, OutputStageSendfileTest,
@@ -402,5 +436,52 @@ INSTANTIATE_TEST_SUITE_P(Kernels, OutputStageSendfileTest,
                              default: return std::string("DestinationFails");
                            }
                          });
+
+}  // namespace
+
+namespace {
+
+TEST(TcpPortSendfileTest, AfterALostConnectionTheRestComesFromTheFile) {
+  ScratchFolder folder;
+  const std::string job = WriteTwoSectionJob(folder);
+  kvxtest::TestPrinterServer printer(300000);
+  kvxspool::PortSettings settings;
+  settings.retries = 2;
+  kvxspool::TcpPort port("127.0.0.1", std::to_string(printer.Port()), settings);
+  ASSERT_TRUE(RunStage(folder, port, SendFault::kNone));
+  EXPECT_EQ(port.Reconnections(), 1);
+  const std::vector<std::string> connections = printer.Connections(2);
+  ASSERT_EQ(connections.size(), 2u);
+  // The first connection got the job's first bytes; the second starts again
+  // from the printer's last acknowledged byte and carries the job to its end
+  // (bytes that the printer acknowledged but never read are what TCP cannot
+  // tell about).
+  ASSERT_EQ(connections[0].size(), 300000u);
+  EXPECT_TRUE(connections[0] == job.substr(0, 300000));
+  ASSERT_FALSE(connections[1].empty());
+  ASSERT_LE(connections[1].size(), job.size() - 300000);
+  EXPECT_TRUE(connections[1] == job.substr(job.size() - connections[1].size()));
+}
+
+TEST(UnacknowledgedBytesTest, FileRangesAreReadBackInOrder) {
+  ScratchFolder folder;
+  const std::string file = Pattern(64);
+  WriteFile(folder.Path("data"), file);
+  const int fd = ::open(folder.Path("data").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  auto shared = std::make_shared<const kvxspool::SharedFile>(fd);
+  kvxspool::UnacknowledgedBytes bytes;
+  bytes.Append(reinterpret_cast<const std::uint8_t*>("ab"), 2);
+  bytes.AppendFileRange(shared, 10, 5);
+  bytes.AppendFileRange(shared, 15, 3);  // continues the range before
+  bytes.Append(reinterpret_cast<const std::uint8_t*>("cd"), 2);
+  bytes.AppendFileRange(shared, 40, 4);
+  EXPECT_EQ(bytes.Size(), 16u);
+  bytes.DropFront(3);  // "ab" and the range's first byte
+  std::vector<std::uint8_t> all;
+  ASSERT_TRUE(bytes.TakeAll(all));
+  EXPECT_EQ(std::string(all.begin(), all.end()), file.substr(11, 7) + "cd" + file.substr(40, 4));
+  EXPECT_EQ(bytes.Size(), 0u);
+}
 
 }  // namespace
