@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <set>
@@ -33,20 +34,43 @@ class DescriptionReader {
     folder_ = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
   }
 
-  JobDescription Read() {
+  // Parses the description as a stream: each element of "sections" goes to
+  // visit as soon as it is read and is then dropped, so the memory does not
+  // grow with the number of sections. Returns the rest of the document.
+  Json Stream(const std::function<void(const Json& section, std::size_t index)>& visit) const {
     std::ifstream in(path_);
     if (!in) FailUsage(path_ + ": " + std::strerror(errno));
-    Json root;
+    bool inSections = false;
+    std::size_t index = 0;
+    const Json::parser_callback_t callback = [&](int depth, Json::parse_event_t event, Json& parsed) {
+      if (depth == 1 && event == Json::parse_event_t::key) inSections = parsed == "sections";
+      if (!inSections || depth != 2) return true;
+      const bool elementEnds = event == Json::parse_event_t::object_end ||
+                               event == Json::parse_event_t::array_end || event == Json::parse_event_t::value;
+      if (!elementEnds) return true;
+      visit(parsed, index++);
+      return false;
+    };
     try {
-      root = Json::parse(in);
+      return Json::parse(in, callback);
     } catch (const Json::parse_error& error) {
       FailUsage(path_ + ": not valid JSON: " + error.what());
     }
+  }
+
+  // Checks the whole description; the sections are checked and counted, not
+  // kept (WriteJob reads them again, one at a time).
+  JobDescription Read() {
+    JobDescription job;
+    job.path = path_;
+    Json root = Stream([&](const Json& section, std::size_t index) {
+      Section(section, "sections[" + std::to_string(index) + "]");
+      ++job.sectionCount;
+    });
     if (!root.is_object()) Fail("", "expected a JSON object");
     CheckKeys(root, "", {"job_name", "comment", "properties", "part_size", "part_reserve", "section_counter",
                          "previews", "sections", "complete", "elapsed_ms"});
 
-    JobDescription job;
     if (root.contains("job_name")) job.jobName = String(root["job_name"], "job_name");
     if (root.contains("comment")) job.comment = String(root["comment"], "comment");
     if (root.contains("properties")) job.properties = Bytes(root["properties"], "properties");
@@ -77,11 +101,7 @@ class DescriptionReader {
       }
     }
     if (root.contains("sections")) {
-      const Json& sections = root["sections"];
-      if (!sections.is_array()) Fail("sections", "expected an array");
-      for (std::size_t i = 0; i < sections.size(); ++i) {
-        job.sections.push_back(Section(sections[i], "sections[" + std::to_string(i) + "]"));
-      }
+      if (!root["sections"].is_array()) Fail("sections", "expected an array");
     }
     if (job.partSize) {
       const std::int64_t reserve = job.partReserve > 0 ? job.partReserve : std::numeric_limits<int>::max();
@@ -90,10 +110,21 @@ class DescriptionReader {
                               (job.partReserve > 0 ? ")" : ", the default)"));
       }
     }
-    if (job.complete && job.sections.empty()) {
+    if (job.complete && job.sectionCount == 0) {
       Fail("complete", "a complete job needs at least one section to carry the complete flag");
     }
     return job;
+  }
+
+  // Reads the sections again, in order, handing each to visit.
+  void ForEachSection(std::size_t expected, const std::function<void(SectionDescription&, std::size_t)>& visit) {
+    std::size_t count = 0;
+    Stream([&](const Json& value, std::size_t index) {
+      SectionDescription section = Section(value, "sections[" + std::to_string(index) + "]");
+      visit(section, index);
+      ++count;
+    });
+    if (count != expected) Fail("sections", "the description changed while the job was written");
   }
 
  private:
@@ -293,11 +324,17 @@ class JobWriter {
     if (job.comment) Check(container_->WriteJobComment(CStringW(job.comment->c_str())), "writing the comment");
     if (!job.previews.empty()) WritePreviews(job.previews);
     if (job.sectionCounter) container_->SetSectionCounter(*job.sectionCounter);
-    for (std::size_t i = 0; i < job.sections.size(); ++i) {
-      bool last = i + 1 == job.sections.size();
-      WriteSection(job.sections[i], "section " + std::to_string(i));
+    const std::size_t count = job.path.empty() ? job.sections.size() : job.sectionCount;
+    const auto write = [&](SectionDescription& section, std::size_t i) {
+      bool last = i + 1 == count;
+      WriteSection(section, "section " + std::to_string(i));
       Check(container_->EndSection(last && job.complete ? 1 : 0, job.elapsedMilliseconds),
             "ending section " + std::to_string(i));
+    };
+    if (job.path.empty()) {
+      for (std::size_t i = 0; i < count; ++i) write(job.sections[i], i);
+    } else {
+      DescriptionReader(job.path).ForEachSection(count, write);
     }
   }
 
