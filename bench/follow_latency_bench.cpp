@@ -7,7 +7,7 @@
 //
 // Arg 0: file-system events (kvx::JobFileWatch), looking at least once a
 // second as the tool does. Arg 1: polling, the fallback for network file
-// systems, with the tool's interval growing from 5 ms to 250 ms.
+// systems, with the tool's interval growing from 5 ms to 20 ms.
 //
 // Counters: median_ms, p90_ms, worst_ms of the latency; wakeups_per_section
 // (returns from a wait, per section); idle_wakeups: wakeups while the writer
@@ -82,7 +82,7 @@ class FollowerWait {
   bool UsesEvents() const { return watch_.UsesEvents(); }
   void Wait() {
     watch_.Wait(watch_.UsesEvents() ? 1000 : intervalMs_);
-    intervalMs_ = std::min(intervalMs_ * 2, 250u);
+    intervalMs_ = std::min(intervalMs_ * 2, 20u);
     ++wakeups;
   }
   void Progress() { intervalMs_ = 5; }
@@ -164,7 +164,7 @@ void BM_SectionLatency(benchmark::State& state) {
   state.counters["wakeups_per_section"] = static_cast<double>(wakeups) / kSections;
   state.counters["idle_wakeups"] = idleWakeups;
   state.counters["follower_cpu_ms"] = cpuMs;
-  state.SetLabel(polling ? "polling 5-250 ms" : "file-system events");
+  state.SetLabel(polling ? "polling 5-20 ms" : "file-system events");
   kvxbench::RemoveJob(name);
 }
 

@@ -2,7 +2,7 @@
 // (file-system events, see kvx::JobFileWatch), so a new section is seen as
 // soon as the writer publishes it and nothing runs while the job stands
 // still. Where events do not come (network file systems) it polls with an
-// interval that grows from 5 ms to 250 ms while nothing happens and starts
+// interval that grows from 5 ms to 20 ms while nothing happens and starts
 // short again after progress. Real time on purpose: the library's clock may
 // be the virtual printer's, whose sleeps take no time.
 #pragma once
@@ -33,7 +33,7 @@ class JobWait {
  private:
   using Clock = std::chrono::steady_clock;
   static constexpr int kFirstIntervalMs = 5;
-  static constexpr int kLastIntervalMs = 250;
+  static constexpr int kLastIntervalMs = 20;
   // Even with events the job is looked at this often, in case a change
   // went unreported (a writer that maps the file into memory, say).
   static constexpr int kEventSafetyNetMs = 1000;
