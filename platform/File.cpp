@@ -29,13 +29,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr ULONGLONG kMaxOffset = static_cast<ULONGLONG>(std::numeric_limits<off_t>::max());
+// The most that one copy call is asked for, and the buffer of the copy that
+// goes through user space.
+constexpr ULONGLONG kMaxCopyCall = 1ull << 30;
+constexpr std::size_t kCopyBufferSize = 1 << 20;
+
+// The errors with which copy_file_range says that it cannot copy between
+// these two files at all (as opposed to a failing device or a full disk).
+bool KernelCopyUnavailable(int osError) {
+  return osError == EXDEV || osError == EINVAL || osError == ENOSYS || osError == EOPNOTSUPP ||
+         osError == EBADF || osError == EPERM || osError == ETXTBSY;
+}
 
 // The cause of a failed read, write, truncate or sync. EINVAL means a bad
 // argument here, not a bad path.
@@ -185,6 +198,53 @@ void CFile::WriteGather(const void* first, UINT firstCount, const void* second, 
     position_ = start + done;
     Write(static_cast<const char*>(second) + (done - firstCount), static_cast<UINT>(total - done));
   }
+}
+
+void CFile::CopyFrom(int source, ULONGLONG sourceOffset, ULONGLONG count) {
+  CheckOpen();
+  if (count == 0) return;
+  if (count > kMaxOffset - position_ || sourceOffset > kMaxOffset - count) {
+    ThrowCause(CFileException::diskFull, EFBIG);
+  }
+  ULONGLONG done = 0;
+  // In the kernel while it takes the bytes; a call that copies fewer than
+  // asked is simply continued.
+  while (done < count) {
+    off_t in = static_cast<off_t>(sourceOffset + done);
+    off_t out = static_cast<off_t>(position_ + done);
+    const ssize_t copied = kvx::SysCalls().copy_file_range(source, &in, fd_, &out,
+                                                           static_cast<size_t>(std::min(count - done, kMaxCopyCall)));
+    if (copied > 0) {
+      done += static_cast<ULONGLONG>(copied);
+      continue;
+    }
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied < 0 && !KernelCopyUnavailable(errno)) ThrowErrno(errno);
+    // The kernel cannot copy here, or it found no more bytes (which the
+    // buffered copy then confirms, or finds them after all).
+    break;
+  }
+  // The rest through a buffer.
+  std::unique_ptr<char[]> buffer;
+  while (done < count) {
+    if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(kCopyBufferSize);
+    const std::size_t want = static_cast<std::size_t>(std::min<ULONGLONG>(count - done, kCopyBufferSize));
+    const ssize_t got = kvx::SysCalls().pread(source, buffer.get(), want, static_cast<off_t>(sourceOffset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno);
+    }
+    if (got == 0) {
+      position_ += done;
+      ThrowCause(CFileException::endOfFile, 0);
+    }
+    const ULONGLONG at = position_;
+    position_ = at + done;
+    Write(buffer.get(), static_cast<UINT>(got));
+    position_ = at;
+    done += static_cast<ULONGLONG>(got);
+  }
+  position_ += done;
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {

@@ -11,6 +11,8 @@ packages=(
   # A real GlusterFS (server and FUSE client) for the shared-spool-folder test,
   # which gives it a loopback address of its own in a network namespace (ip).
   glusterfs-server glusterfs-client iproute2
+  # bench/compare.sh: the reference side of the tcp pair (a listener and a sender)
+  socat
 )
 
 missing=()

@@ -82,6 +82,7 @@ class CSpoolDataImp : public CSpoolData {
   BITMAPINFO* GetJobPagePreview(int page, int* size) override;
   CStringW GetJobComment() override;
   BOOL GetHeaderFields(SpoolFileHeaderFields& fields) override;
+  int WriteSectionDataFromFile(int source, std::uint64_t offset, std::uint64_t length) override;
 
   // ---- For the streams, sequences, iterators and section information -----
 
@@ -91,8 +92,10 @@ class CSpoolDataImp : public CSpoolData {
   bool HasCurrentFile() const { return m_pCurrentFile != nullptr; }
   std::size_t ReadCurrent(void* buffer, std::size_t count);
   void WriteCurrent(const void* data, std::size_t count);
+  void WriteCurrentFromFile(int source, std::uint64_t offset, std::uint64_t length);
   std::uint64_t CurrentPosition() const;
-  std::uint64_t CurrentFileLength();
+  // Whether the current file is at least end bytes long.
+  bool CurrentFileHolds(std::uint64_t end);
   void SeekCurrent(std::uint64_t position);
   // Writes the bytes at a position of the current file without moving its
   // position (the record head of EndObject); throws CFileException.
@@ -108,6 +111,9 @@ class CSpoolDataImp : public CSpoolData {
   IReadSectionInfo* StepSection(SectionIteratorState& state, int* notYetAvailable);
   // The data stream of a section (owned by the container), or null.
   CReadByteStream* OpenSectionStream(std::uint64_t part, std::uint64_t dataPosition, std::uint32_t dataSize);
+  // The path of the part file that holds a section's data, when it holds
+  // all of it; false (with the error recorded) when not.
+  bool LocateSectionData(std::uint64_t part, std::uint64_t dataPosition, std::uint32_t dataSize, CStringW& path);
   // Makes part the current file for reading; throws CFileException.
   void SelectReadPart(std::uint64_t part);
   std::uint64_t CurrentPart() const { return m_nCurrentPart; }
@@ -193,9 +199,30 @@ class CSpoolDataImp : public CSpoolData {
   int ReadPreviewTable();
   // Reads the section header at logical offset; 0, a file cause, or
   // SPOOLDATA_ERR_NOT_ENOUGH_DATA. Makes the section's part current.
-  int ReadSectionHeaderAt(std::uint64_t offset, kvx::spool::SectionHeader& header, std::uint64_t* dataPosition);
-  std::uint64_t StartOffset(const SectionIteratorState& state);
-  IReadSectionInfo* StepSectionLocked(SectionIteratorState& state, int* notYetAvailable);
+  // Where a section header is read from: straight from the file (under the
+  // lock, for a link that the writer may still rewrite), or through the read
+  // cache (a header that cannot change any more).
+  enum class HeaderSource { kFile, kCache };
+  int ReadSectionHeaderAt(std::uint64_t offset, kvx::spool::SectionHeader& header, std::uint64_t* dataPosition,
+                          HeaderSource source = HeaderSource::kFile);
+  std::uint64_t StartOffset(const SectionIteratorState& state, HeaderSource source);
+  // Whether the next step must read the header again (under the lock), or
+  // may go on with what the header read last publishes. The only place that
+  // decides when a reader looks at the header.
+  bool HeaderRereadDue(const SectionIteratorState& state) const;
+  // A step to a section below the published end of data over a link that
+  // was final when read: no lock, the header through the cache. Null when
+  // the step is to be taken under the lock after all.
+  IReadSectionInfo* StepPublished(SectionIteratorState& state);
+  IReadSectionInfo* StepSectionLocked(SectionIteratorState& state, int* notYetAvailable, HeaderSource source);
+  // Hands out the section read at offset and moves the state past it.
+  IReadSectionInfo* ReturnSection(SectionIteratorState& state, std::uint64_t offset,
+                                  const kvx::spool::SectionHeader& header, std::uint64_t dataPosition);
+  // The end of what the header publishes, in the part's own file (no limit
+  // for a part before the one the end of data lies in).
+  std::uint64_t PublishedEndInPart(std::uint64_t part) const;
+  // Keeps the read caches of the open files below the published end of data.
+  void ApplyReadLimits();
   // The end of the one-time item or preview that starts at offset, or 0.
   std::uint64_t ItemEndAt(std::uint64_t offset);
   void RereadItemLayout();

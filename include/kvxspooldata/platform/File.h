@@ -91,6 +91,13 @@ class CFile {
   // Writes two blocks one after the other at the position, with one system
   // call where the system takes them at once; all or throw.
   virtual void WriteGather(const void* first, UINT firstCount, const void* second, UINT secondCount);
+  // Writes count bytes of the open file descriptor source, from its byte
+  // sourceOffset on, at the position, which then moves past them. The kernel
+  // copies them (copy_file_range) where it can; where it cannot (another
+  // file system, an old kernel, a file system without the call) they go
+  // through a buffer. All or throw: a source that ends early throws with
+  // cause endOfFile, after the bytes that were there.
+  void CopyFrom(int source, ULONGLONG sourceOffset, ULONGLONG count);
   virtual ULONGLONG Seek(LONGLONG offset, UINT from);
   void SeekToBegin() { Seek(0, begin); }
   ULONGLONG SeekToEnd() { return Seek(0, end); }
