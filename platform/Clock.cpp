@@ -38,6 +38,8 @@ detail::ServiceSlot<IClock>& ClockSlot() {
 
 IClock& Clock() { return ClockSlot().Get(); }
 
+std::shared_ptr<IClock> RealClock() { return BuiltInClock(); }
+
 std::shared_ptr<IClock> SetClock(std::shared_ptr<IClock> clock) { return ClockSlot().Set(std::move(clock)); }
 
 }  // namespace kvx

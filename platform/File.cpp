@@ -24,23 +24,47 @@
 #include <kvxspooldata/platform/FileSysCalls.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr ULONGLONG kMaxOffset = static_cast<ULONGLONG>(std::numeric_limits<off_t>::max());
+// The most that one copy call is asked for, and the buffer of the copy that
+// goes through user space.
+constexpr ULONGLONG kMaxCopyCall = 1ull << 30;
+constexpr std::size_t kCopyBufferSize = 1 << 20;
+
+// The errors with which copy_file_range says that it cannot copy between
+// these two files at all (as opposed to a failing device or a full disk).
+bool KernelCopyUnavailable(int osError) {
+  return osError == EXDEV || osError == EINVAL || osError == ENOSYS || osError == EOPNOTSUPP ||
+         osError == EBADF || osError == EPERM || osError == ETXTBSY;
+}
 
 // The cause of a failed read, write, truncate or sync. EINVAL means a bad
 // argument here, not a bad path.
 int IoCause(int osError) {
   return osError == EINVAL ? static_cast<int>(CFileException::genericException)
                            : CFileException::OsErrorToCause(osError);
+}
+
+// Calls call() again while it fails with EINTR; returns its last result.
+template <class Call>
+int RetryInterrupted(Call call) {
+  int result;
+  do {
+    result = call();
+  } while (result != 0 && errno == EINTR);
+  return result;
 }
 
 }  // namespace
@@ -176,6 +200,53 @@ void CFile::WriteGather(const void* first, UINT firstCount, const void* second, 
   }
 }
 
+void CFile::CopyFrom(int source, ULONGLONG sourceOffset, ULONGLONG count) {
+  CheckOpen();
+  if (count == 0) return;
+  if (count > kMaxOffset - position_ || sourceOffset > kMaxOffset - count) {
+    ThrowCause(CFileException::diskFull, EFBIG);
+  }
+  ULONGLONG done = 0;
+  // In the kernel while it takes the bytes; a call that copies fewer than
+  // asked is simply continued.
+  while (done < count) {
+    off_t in = static_cast<off_t>(sourceOffset + done);
+    off_t out = static_cast<off_t>(position_ + done);
+    const ssize_t copied = kvx::SysCalls().copy_file_range(source, &in, fd_, &out,
+                                                           static_cast<size_t>(std::min(count - done, kMaxCopyCall)));
+    if (copied > 0) {
+      done += static_cast<ULONGLONG>(copied);
+      continue;
+    }
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied < 0 && !KernelCopyUnavailable(errno)) ThrowErrno(errno);
+    // The kernel cannot copy here, or it found no more bytes (which the
+    // buffered copy then confirms, or finds them after all).
+    break;
+  }
+  // The rest through a buffer.
+  std::unique_ptr<char[]> buffer;
+  while (done < count) {
+    if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(kCopyBufferSize);
+    const std::size_t want = static_cast<std::size_t>(std::min<ULONGLONG>(count - done, kCopyBufferSize));
+    const ssize_t got = kvx::SysCalls().pread(source, buffer.get(), want, static_cast<off_t>(sourceOffset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno);
+    }
+    if (got == 0) {
+      position_ += done;
+      ThrowCause(CFileException::endOfFile, 0);
+    }
+    const ULONGLONG at = position_;
+    position_ = at + done;
+    Write(buffer.get(), static_cast<UINT>(got));
+    position_ = at;
+    done += static_cast<ULONGLONG>(got);
+  }
+  position_ += done;
+}
+
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
   CheckOpen();
   LONGLONG base = 0;
@@ -220,11 +291,68 @@ void CFile::SetLength(ULONGLONG length) {
 
 void CFile::Flush() {
   CheckOpen();
-  int result;
-  do {
-    result = kvx::SysCalls().fsync(fd_);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) ThrowErrno(errno);
+  if (RetryInterrupted([&] { return kvx::SysCalls().fsync(fd_); }) != 0) ThrowErrno(errno);
+}
+
+void CFile::FlushData() {
+  CheckOpen();
+  if (RetryInterrupted([&] { return kvx::SysCalls().fdatasync(fd_); }) != 0) ThrowErrno(errno);
+}
+
+// A forced statx goes to the server even where attributes are cached (FUSE's
+// attribute timeout, NFS's attribute cache); the length it brings back is
+// what later reads go by. By name first, so that a name that now names
+// another file is noticed; the file's own identity comes from the attributes
+// this host already holds, which the forced call by name has just refreshed
+// when the name still names the same file.
+bool CFile::Refresh() {
+  CheckOpen();
+  const std::string native = kvx::WideToUtf8(path_.view());
+  struct statx byName {};
+  struct statx own {};
+  const int result = RetryInterrupted(
+      [&] { return kvx::SysCalls().statx(AT_FDCWD, native.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &byName); });
+  if (result == 0) {
+    if (kvx::SysCalls().statx(fd_, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &own) != 0) ThrowErrno(errno);
+    if (own.stx_ino != byName.stx_ino || own.stx_dev_major != byName.stx_dev_major ||
+        own.stx_dev_minor != byName.stx_dev_minor) {
+      return false;
+    }
+  } else if (errno == ESTALE) {
+    // The name's cached entry points at a file the server no longer has.
+    return false;
+  } else if (errno == ENOENT) {
+    // Deleted and not written again yet: the open file is all there is.
+    RefreshOpenFile();
+    return true;
+  } else {
+    ThrowErrno(errno);
+  }
+  DropCachedPages();
+  return true;
+}
+
+void CFile::RefreshOpenFile() {
+  CheckOpen();
+  struct statx own {};
+  if (RetryInterrupted([&] {
+        return kvx::SysCalls().statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &own);
+      }) != 0) {
+    ThrowErrno(errno);
+  }
+  DropCachedPages();
+}
+
+// Pages that are dirty or in use stay; a reader's pages of a file that it
+// only reads are neither.
+void CFile::DropCachedPages() {
+  const int advice = kvx::SysCalls().fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+  if (advice != 0) ThrowErrno(advice);
+}
+
+kvx::FileSystemKind CFile::GetFileSystemKind() const {
+  CheckOpen();
+  return kvx::FileSystemKindOfFile(fd_);
 }
 
 void CFile::LockRange(ULONGLONG position, ULONGLONG count) { SetLock(position, count, writable_ ? F_WRLCK : F_RDLCK); }

@@ -15,6 +15,11 @@ packages=(
   # The SNMP status sensor (net-snmp) and its tests: a private snmpd, the snmp
   # clients, and python3 for the test's pass_persist Printer-MIB agent.
   libsnmp-dev snmpd snmp python3
+  # A real GlusterFS (server and FUSE client) for the shared-spool-folder test,
+  # which gives it a loopback address of its own in a network namespace (ip).
+  glusterfs-server glusterfs-client iproute2
+  # bench/compare.sh: the reference side of the tcp pair (a listener and a sender)
+  socat
 )
 
 missing=()

@@ -15,6 +15,7 @@ void CBufferedFile::Open(const CStringW& path, UINT flags) {
   position_ = 0;
   writeLength_ = 0;
   cacheLength_ = 0;
+  knownLength_ = 0;
 }
 
 std::size_t CBufferedFile::ReadFromFile(std::uint64_t position, void* buffer, std::size_t count) {
@@ -118,6 +119,17 @@ void CBufferedFile::Write(const void* data, std::size_t count) {
   position_ += count;
 }
 
+void CBufferedFile::WriteFromFile(int source, std::uint64_t sourceOffset, std::uint64_t count) {
+  if (count == 0) return;
+  cacheLength_ = 0;
+  Flush();
+  file_.Seek(static_cast<LONGLONG>(position_), CFile::begin);
+  file_.CopyFrom(source, sourceOffset, count);
+  position_ += count;
+  // Whatever is written next starts a run of its own.
+  writeStart_ = position_;
+}
+
 void CBufferedFile::WriteDirect(std::uint64_t position, const void* data, std::size_t count) {
   cacheLength_ = 0;
   if (writeLength_ > 0 && position < writeStart_ + writeLength_ && position + count > writeStart_) Flush();
@@ -143,15 +155,27 @@ std::size_t CBufferedFile::ReadAt(std::uint64_t position, void* buffer, std::siz
   }
   const std::size_t rest = count - done;
   // Large reads go straight to the caller's buffer, also when the cache held
-  // their first bytes: the reads after them then start past the cache.
-  if (count >= kDirectSize) return done + ReadFromFile(position, out + done, rest);
+  // their first bytes: the reads after them then start past the cache. So do
+  // reads that reach past the read limit, which the cache never holds.
+  if (count >= kDirectSize || position > readLimit_ || rest > readLimit_ - position) return done + ReadFromFile(position, out + done, rest);
   if (!cache_) cache_ = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+  // A reader that went back before the cache (a reverse iteration) goes on
+  // backwards: the cache then ends a little past this read (where a section
+  // header's data follows it), so the next steps back find their bytes in it
+  // too.
+  std::uint64_t start = position;
+  if (cacheLength_ > 0 && position < cacheStart_) {
+    const std::uint64_t end = std::min(position + rest + kDirectSize, readLimit_);
+    start = end > kBufferSize ? end - kBufferSize : 0;
+  }
   cacheLength_ = 0;
-  const std::size_t got = ReadFromFile(position, cache_.get(), kBufferSize);
-  cacheStart_ = position;
+  const std::size_t fill = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, readLimit_ - start));
+  const std::size_t got = ReadFromFile(start, cache_.get(), fill);
+  cacheStart_ = start;
   cacheLength_ = got;
-  const std::size_t take = std::min(rest, got);
-  std::memcpy(out + done, cache_.get(), take);
+  const std::size_t at = static_cast<std::size_t>(position - start);
+  const std::size_t take = got > at ? std::min(rest, got - at) : 0;
+  std::memcpy(out + done, cache_.get() + at, take);
   return done + take;
 }
 
@@ -163,6 +187,9 @@ std::size_t CBufferedFile::Read(void* buffer, std::size_t count) {
 
 std::uint64_t CBufferedFile::Length() {
   std::uint64_t length = file_.GetLength();
+  knownLength_ = std::max(knownLength_, length);
   if (writeLength_ > 0) length = std::max<std::uint64_t>(length, writeStart_ + writeLength_);
   return length;
 }
+
+bool CBufferedFile::Holds(std::uint64_t end) { return end <= knownLength_ || end <= Length(); }

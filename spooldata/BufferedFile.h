@@ -14,7 +14,10 @@
 // file before the header that publishes it.
 //
 // Reads are served from a cache of up to kBufferSize bytes; reads of
-// kDirectSize bytes or more go straight to the caller's buffer. The cache holds
+// kDirectSize bytes or more go straight to the caller's buffer. The cache
+// follows the reader's direction: after a read before the cache it is
+// filled backwards, so that a reverse iteration costs one read per cache
+// as a forward one does. The cache holds
 // only what the file held when it was filled; a reader of a growing file
 // drops it whenever it learns that the file changed (DropReadCache).
 #pragma once
@@ -24,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 class CBufferedFile {
@@ -55,6 +59,12 @@ class CBufferedFile {
   std::size_t Read(void* buffer, std::size_t count);
   void Write(const void* data, std::size_t count);
 
+  // Writes count bytes of the open descriptor source from sourceOffset at
+  // the position, which then moves past them, without copying them through
+  // the buffer: the buffered run goes to the file first, and a run after
+  // them starts anew (CFile::CopyFrom). Throws CFileException.
+  void WriteFromFile(int source, std::uint64_t sourceOffset, std::uint64_t count);
+
   // At a given position; the position does not move.
   std::size_t ReadAt(std::uint64_t position, void* buffer, std::size_t count);
   void WriteAt(std::uint64_t position, const void* data, std::size_t count);
@@ -69,8 +79,19 @@ class CBufferedFile {
   // Forgets the buffered bytes without writing them (after a failure).
   void DiscardWrites() { writeLength_ = 0; }
   void DropReadCache() { cacheLength_ = 0; }
+  // The cache is never filled past this position (a reader of a growing
+  // file sets it to what the header publishes); reads past it go to the
+  // file. Setting it drops the cache.
+  void SetReadLimit(std::uint64_t limit) {
+    readLimit_ = limit;
+    cacheLength_ = 0;
+  }
   // The file's length, counting buffered bytes.
   std::uint64_t Length();
+  // Whether the file is at least end bytes long. A file only grows while it
+  // is read, so the length learnt last answers without asking the system
+  // again, unless end lies beyond it.
+  bool Holds(std::uint64_t end);
 
  private:
   // Where the current run must end.
@@ -91,4 +112,6 @@ class CBufferedFile {
   std::unique_ptr<unsigned char[]> cache_;
   std::uint64_t cacheStart_ = 0;
   std::size_t cacheLength_ = 0;
+  std::uint64_t readLimit_ = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t knownLength_ = 0;
 };

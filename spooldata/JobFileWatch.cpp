@@ -2,12 +2,11 @@
 // its folder, polling where events do not come.
 #include <kvxspooldata/spooldata/JobFileWatch.h>
 
+#include <kvxspooldata/platform/FileSystemKind.h>
 #include <kvxspooldata/services/RemoteFileNameHandler.h>
 
-#include <linux/magic.h>
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,30 +19,6 @@
 namespace kvx {
 
 namespace {
-
-// File systems whose files other machines write: events only report what
-// this machine does there.
-bool IsNetworkFileSystem(const std::string& folder) {
-  struct statfs info {};
-  if (::statfs(folder.c_str(), &info) != 0) return true;  // unknown: do not trust events
-  switch (static_cast<std::uint32_t>(info.f_type)) {
-    case NFS_SUPER_MAGIC:
-    case SMB_SUPER_MAGIC:
-    case 0xFF534D42u:  // CIFS
-    case 0xFE534D42u:  // SMB2
-    case 0x65735546u:  // FUSE (sshfs, glusterfs, ...)
-    case AFS_SUPER_MAGIC:
-    case CODA_SUPER_MAGIC:
-    case 0x00C36400u:  // Ceph
-    case V9FS_MAGIC:
-    case 0x0BD00BD0u:  // Lustre
-    case 0x01161970u:  // GFS2
-    case 0x7461636Fu:  // OCFS2
-      return true;
-    default:
-      return false;
-  }
-}
 
 // What the job's main file and its folder report: writes, new files and
 // files renamed into place.
@@ -60,7 +35,7 @@ JobFileWatch::JobFileWatch(const CStringW& path, Mode mode) {
   const std::size_t slash = path_.rfind('/');
   folder_ = slash == std::string::npos ? "." : (slash == 0 ? "/" : path_.substr(0, slash));
   name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  if (mode == Mode::kPolling || name_.empty() || IsNetworkFileSystem(folder_)) return;
+  if (mode == Mode::kPolling || name_.empty() || FileSystemKindOfFolder(folder_) == FileSystemKind::kNetwork) return;
 
   events_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (events_ < 0) return;

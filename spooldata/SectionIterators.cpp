@@ -13,3 +13,9 @@ void CReadSectionInfo::GetByteStream(CReadByteStream*& stream) {
 CReadStrObSequence* CReadSectionInfo::CreateSequence() {
   return new CReadStrObSequenceImp(m_pContainer, m_nPart, m_nDataPosition, m_nDataPosition + m_header.dataSize);
 }
+
+BOOL CReadSectionInfo::GetDataLocation(CStringW& file, std::uint64_t& position) {
+  if (!m_pContainer->LocateSectionData(m_nPart, m_nDataPosition, m_header.dataSize, file)) return FALSE;
+  position = m_nDataPosition;
+  return TRUE;
+}

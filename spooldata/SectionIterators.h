@@ -42,6 +42,7 @@ class CReadSectionInfo final : public IReadSectionInfo {
   int GetCounter() override { return static_cast<int>(m_header.counter); }
   void GetByteStream(CReadByteStream*& stream) override;
   CReadStrObSequence* CreateSequence() override;
+  BOOL GetDataLocation(CStringW& file, std::uint64_t& position) override;
   BOOL GetHeaderFields(SpoolSectionHeaderFields& fields) override {
     fields.offset = m_nOffset;
     fields.next = m_header.next;

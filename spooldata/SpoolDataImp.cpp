@@ -64,9 +64,13 @@ void CSpoolDataImp::WriteCurrent(const void* data, std::size_t count) {
   if (m_pCurrentFile) m_pCurrentFile->Write(data, count);
 }
 
+void CSpoolDataImp::WriteCurrentFromFile(int source, std::uint64_t offset, std::uint64_t length) {
+  if (m_pCurrentFile) m_pCurrentFile->WriteFromFile(source, offset, length);
+}
+
 std::uint64_t CSpoolDataImp::CurrentPosition() const { return m_pCurrentFile ? m_pCurrentFile->Position() : 0; }
 
-std::uint64_t CSpoolDataImp::CurrentFileLength() { return m_pCurrentFile ? m_pCurrentFile->Length() : 0; }
+bool CSpoolDataImp::CurrentFileHolds(std::uint64_t end) { return m_pCurrentFile && m_pCurrentFile->Holds(end); }
 
 void CSpoolDataImp::SeekCurrent(std::uint64_t position) {
   if (m_pCurrentFile) m_pCurrentFile->Seek(position);

@@ -15,6 +15,7 @@
 #include "spooldata/BufferedFile.h"
 #include "spooldata/SpoolFormat.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +41,10 @@ struct SectionIteratorState {
   bool linkPending = false;
   // The link read last went backwards (forward) or forwards (reverse).
   bool badLink = false;
+  // A job in a shared folder: the header bytes of the last step that found
+  // nothing new (see CSpoolDataImp::PublishedHeaderUnchanged).
+  bool waitingOnHeader = false;
+  std::array<unsigned char, kvx::spool::kForwardHeaderSize> waitedHeader{};
 };
 
 class CSpoolDataImp : public CSpoolData {
@@ -77,6 +82,7 @@ class CSpoolDataImp : public CSpoolData {
   BITMAPINFO* GetJobPagePreview(int page, int* size) override;
   CStringW GetJobComment() override;
   BOOL GetHeaderFields(SpoolFileHeaderFields& fields) override;
+  int WriteSectionDataFromFile(int source, std::uint64_t offset, std::uint64_t length) override;
 
   // ---- For the streams, sequences, iterators and section information -----
 
@@ -86,8 +92,10 @@ class CSpoolDataImp : public CSpoolData {
   bool HasCurrentFile() const { return m_pCurrentFile != nullptr; }
   std::size_t ReadCurrent(void* buffer, std::size_t count);
   void WriteCurrent(const void* data, std::size_t count);
+  void WriteCurrentFromFile(int source, std::uint64_t offset, std::uint64_t length);
   std::uint64_t CurrentPosition() const;
-  std::uint64_t CurrentFileLength();
+  // Whether the current file is at least end bytes long.
+  bool CurrentFileHolds(std::uint64_t end);
   void SeekCurrent(std::uint64_t position);
   // Writes the bytes at a position of the current file without moving its
   // position (the record head of EndObject); throws CFileException.
@@ -103,6 +111,9 @@ class CSpoolDataImp : public CSpoolData {
   IReadSectionInfo* StepSection(SectionIteratorState& state, int* notYetAvailable);
   // The data stream of a section (owned by the container), or null.
   CReadByteStream* OpenSectionStream(std::uint64_t part, std::uint64_t dataPosition, std::uint32_t dataSize);
+  // The path of the part file that holds a section's data, when it holds
+  // all of it; false (with the error recorded) when not.
+  bool LocateSectionData(std::uint64_t part, std::uint64_t dataPosition, std::uint32_t dataSize, CStringW& path);
   // Makes part the current file for reading; throws CFileException.
   void SelectReadPart(std::uint64_t part);
   std::uint64_t CurrentPart() const { return m_nCurrentPart; }
@@ -137,6 +148,43 @@ class CSpoolDataImp : public CSpoolData {
   void WritePreviewTableLocked();
   int WriteItem(std::uint64_t& offsetField, const void* data, std::uint32_t size);
 
+  // ---- A job in a folder shared between hosts (SpoolDataSharedFolder.cpp) ----
+  // Whether the main file lies on a network file system; after Create and Open.
+  void NoteFileSystemKind();
+  static bool IsStaleHandle(const CFileException& error);
+  // Network file system only: before a header read, makes the next reads
+  // fetch what the server holds, and opens the job's name again when it now
+  // names another file. Not under the header lock (the main file may be
+  // replaced). Throws CFileException.
+  void RefreshBeforeHeaderRead();
+  // Network file system only, under the header lock, after a header read
+  // that found a change: the writer made everything that header publishes
+  // durable before it wrote it, so a refresh now sees all of it (a refresh
+  // before the read may have seen the file a moment before the writer
+  // published, with a shorter length and pages that end early).
+  void RefreshAfterHeaderRead();
+  // Opens the job's name again for reading (the part file is opened again
+  // when needed). Throws CFileException; the old file stays on failure.
+  void ReopenMainFile();
+  // After ESTALE: opens the name again; false for another error or when the
+  // name cannot be opened (yet).
+  bool ReopenAfterStaleHandle(const CFileException& error);
+  void DropPartFile();
+  // Network file system only: the published bytes, then the header, reach
+  // the server.
+  void SyncDataBeforePublish();
+  void SyncHeaderAfterWrite();
+  // Network file system only, after the refresh: whether the header is
+  // still what it was when this iterator last found nothing new. Looked at
+  // without the header lock: a torn read only looks like a change, and the
+  // locked read follows. Spares the lock, a round trip to the server each
+  // way, while the job stands still, so that the writer hardly ever meets
+  // the follower's lock.
+  bool PublishedHeaderUnchanged(const SectionIteratorState& state);
+  // Remembers the header after a step that found nothing new (or forgets it
+  // after a step that found a section).
+  void NoteWaitedHeader(SectionIteratorState& state, bool nothingNew) const;
+
   // ---- Reading ----
   // Reads the forward header (and bytes 96 to 143 when back is set) under
   // the lock with retries. False when no attempt succeeded.
@@ -151,9 +199,30 @@ class CSpoolDataImp : public CSpoolData {
   int ReadPreviewTable();
   // Reads the section header at logical offset; 0, a file cause, or
   // SPOOLDATA_ERR_NOT_ENOUGH_DATA. Makes the section's part current.
-  int ReadSectionHeaderAt(std::uint64_t offset, kvx::spool::SectionHeader& header, std::uint64_t* dataPosition);
-  std::uint64_t StartOffset(const SectionIteratorState& state);
-  IReadSectionInfo* StepSectionLocked(SectionIteratorState& state, int* notYetAvailable);
+  // Where a section header is read from: straight from the file (under the
+  // lock, for a link that the writer may still rewrite), or through the read
+  // cache (a header that cannot change any more).
+  enum class HeaderSource { kFile, kCache };
+  int ReadSectionHeaderAt(std::uint64_t offset, kvx::spool::SectionHeader& header, std::uint64_t* dataPosition,
+                          HeaderSource source = HeaderSource::kFile);
+  std::uint64_t StartOffset(const SectionIteratorState& state, HeaderSource source);
+  // Whether the next step must read the header again (under the lock), or
+  // may go on with what the header read last publishes. The only place that
+  // decides when a reader looks at the header.
+  bool HeaderRereadDue(const SectionIteratorState& state) const;
+  // A step to a section below the published end of data over a link that
+  // was final when read: no lock, the header through the cache. Null when
+  // the step is to be taken under the lock after all.
+  IReadSectionInfo* StepPublished(SectionIteratorState& state);
+  IReadSectionInfo* StepSectionLocked(SectionIteratorState& state, int* notYetAvailable, HeaderSource source);
+  // Hands out the section read at offset and moves the state past it.
+  IReadSectionInfo* ReturnSection(SectionIteratorState& state, std::uint64_t offset,
+                                  const kvx::spool::SectionHeader& header, std::uint64_t dataPosition);
+  // The end of what the header publishes, in the part's own file (no limit
+  // for a part before the one the end of data lies in).
+  std::uint64_t PublishedEndInPart(std::uint64_t part) const;
+  // Keeps the read caches of the open files below the published end of data.
+  void ApplyReadLimits();
   // The end of the one-time item or preview that starts at offset, or 0.
   std::uint64_t ItemEndAt(std::uint64_t offset);
   void RereadItemLayout();
@@ -169,6 +238,8 @@ class CSpoolDataImp : public CSpoolData {
   int m_nCounter = 0;
   int m_nCurrentKind = 0;
   kvx::spool::FileHeader m_header;
+  // The job's main file lies on a network file system (other hosts write it).
+  bool m_bSharedFolder = false;
   std::int64_t m_nPartSize = kvx::spool::kDefaultPartSize;
   int m_nReserve = kvx::spool::kDefaultPartReserve;
 

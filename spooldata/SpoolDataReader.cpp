@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 using namespace kvx::spool;
 
@@ -64,9 +65,23 @@ bool CSpoolDataImp::ReadHeaderBytes(bool back) {
     }
   }
   // Bytes cached before may have been beyond the end of data then.
-  m_pMainFile->DropReadCache();
-  if (m_pPartFile) m_pPartFile->DropReadCache();
+  ApplyReadLimits();
   return true;
+}
+
+std::uint64_t CSpoolDataImp::PublishedEndInPart(std::uint64_t part) const {
+  const std::uint64_t partSize = static_cast<std::uint64_t>(m_nPartSize);
+  const std::uint64_t endPart = m_header.endOfData / partSize;
+  // A part before the one the end of data lies in is complete, also where a
+  // section's data runs on past the part's nominal end.
+  if (part < endPart) return std::numeric_limits<std::uint64_t>::max();
+  if (part > endPart) return 0;
+  return m_header.endOfData - part * partSize;
+}
+
+void CSpoolDataImp::ApplyReadLimits() {
+  m_pMainFile->SetReadLimit(PublishedEndInPart(0));
+  if (m_pPartFile) m_pPartFile->SetReadLimit(PublishedEndInPart(m_nPartFileNumber));
 }
 
 bool CSpoolDataImp::ApplyPartSize(std::int64_t partSize) {
@@ -80,13 +95,29 @@ bool CSpoolDataImp::ApplyPartSize(std::int64_t partSize) {
 
 bool CSpoolDataImp::RereadHeader(bool back) {
   bool read = false;
-  try {
-    read = RunUnderHeaderLock(m_pMainFile->File(), kForwardHeaderSize, [&] { return ReadHeaderBytes(back); });
-  } catch (const CFileException& error) {
-    RecordFileError(error);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      RefreshBeforeHeaderRead();
+      read = RunUnderHeaderLock(m_pMainFile->File(), kForwardHeaderSize, [&] { return ReadHeaderBytes(back); });
+    } catch (const CFileException& error) {
+      if (attempt == 0 && ReopenAfterStaleHandle(error)) continue;
+      // A name being written again is not a damaged job: not read this time.
+      if (!IsStaleHandle(error)) RecordFileError(error);
+    }
+    break;
   }
   if (!read) ClearForwardHeader();
   return read;
+}
+
+bool CSpoolDataImp::ReopenAfterStaleHandle(const CFileException& error) {
+  if (!IsStaleHandle(error)) return false;
+  try {
+    ReopenMainFile();
+  } catch (const CFileException&) {
+    return false;
+  }
+  return true;
 }
 
 void CSpoolDataImp::ClearForwardHeader() {
@@ -152,6 +183,9 @@ int CSpoolDataImp::Open(const wchar_t* path) {
     m_pMainFile = std::make_unique<CBufferedFile>();
     m_pMainFile->Open(m_strPath, CFile::modeRead | CFile::shareDenyNone);
     m_pCurrentFile = m_pMainFile.get();
+    NoteFileSystemKind();
+    // This host may still cache pages of an earlier look at the file.
+    if (m_bSharedFolder) m_pMainFile->File().Refresh();
 
     m_header = FileHeader();
     std::size_t got = 0;
@@ -175,6 +209,7 @@ int CSpoolDataImp::Open(const wchar_t* path) {
     // Parts are found by dividing by the part size.
     if (m_header.partSize <= 0) return SetError(SPOOLDATA_ERR_INVALID_FORMAT);
     m_nPartSize = m_header.partSize;
+    ApplyReadLimits();
 
     if (m_header.jobName != 0) {
       CStringA name;
@@ -289,6 +324,7 @@ void CSpoolDataImp::SelectReadPart(std::uint64_t part) {
     if (part > 0xFFFFFFFFu) throw CFileException(CFileException::fileNotFound, 0, m_strPath);
     auto file = std::make_unique<CBufferedFile>();
     file->Open(PartPath(part), CFile::modeRead | CFile::shareDenyNone);
+    file->SetReadLimit(PublishedEndInPart(part));
     m_pPartFile = std::move(file);
     m_nPartFileNumber = part;
   }
@@ -296,7 +332,8 @@ void CSpoolDataImp::SelectReadPart(std::uint64_t part) {
   m_nCurrentPart = part;
 }
 
-int CSpoolDataImp::ReadSectionHeaderAt(std::uint64_t offset, SectionHeader& header, std::uint64_t* dataPosition) {
+int CSpoolDataImp::ReadSectionHeaderAt(std::uint64_t offset, SectionHeader& header, std::uint64_t* dataPosition,
+                                       HeaderSource source) {
   header = SectionHeader();
   if (offset == 0) return SPOOLDATA_ERR_NOT_ENOUGH_DATA;
   const std::uint64_t partSize = static_cast<std::uint64_t>(m_nPartSize);
@@ -305,13 +342,32 @@ int CSpoolDataImp::ReadSectionHeaderAt(std::uint64_t offset, SectionHeader& head
   const std::uint64_t position = offset - part * partSize;
   const std::size_t size = SectionHeaderSize(m_header.version);
   unsigned char bytes[kSectionHeaderSize];
-  // Straight from the file: the writer may rewrite the next link of the
-  // last ended section in place.
-  if (m_pCurrentFile->ReadDirect(position, bytes, size) < size) return SPOOLDATA_ERR_NOT_ENOUGH_DATA;
+  // Straight from the file under the lock unless the link is known final:
+  // the writer may rewrite the next link of the last ended section in place.
+  const std::size_t got = source == HeaderSource::kCache ? m_pCurrentFile->ReadAt(position, bytes, size)
+                                                         : m_pCurrentFile->ReadDirect(position, bytes, size);
+  if (got < size) return SPOOLDATA_ERR_NOT_ENOUGH_DATA;
   header.Decode(bytes, m_header.version);
   m_pCurrentFile->Seek(position + size);
   if (dataPosition) *dataPosition = position + size;
   return 0;
+}
+
+bool CSpoolDataImp::LocateSectionData(std::uint64_t part, std::uint64_t dataPosition, std::uint32_t dataSize,
+                                      CStringW& path) {
+  if (m_nError != 0 || m_mode != Mode::kReading) return false;
+  try {
+    SelectReadPart(part);
+    if (!m_pCurrentFile->Holds(dataPosition + dataSize)) {
+      SetError(SPOOLDATA_ERR_NOT_ENOUGH_DATA);
+      return false;
+    }
+  } catch (const CFileException& error) {
+    RecordFileError(error);
+    return false;
+  }
+  path = PartPath(part);
+  return true;
 }
 
 CReadByteStream* CSpoolDataImp::OpenSectionStream(std::uint64_t part, std::uint64_t dataPosition,
@@ -320,7 +376,7 @@ CReadByteStream* CSpoolDataImp::OpenSectionStream(std::uint64_t part, std::uint6
   m_pSectionReadStream.reset();
   try {
     SelectReadPart(part);
-    if (m_pCurrentFile->Length() < dataPosition + dataSize) {
+    if (!m_pCurrentFile->Holds(dataPosition + dataSize)) {
       SetError(SPOOLDATA_ERR_NOT_ENOUGH_DATA);
       return nullptr;
     }
@@ -379,7 +435,7 @@ void CSpoolDataImp::RereadItemLayout() {
   }
 }
 
-std::uint64_t CSpoolDataImp::StartOffset(const SectionIteratorState& state) {
+std::uint64_t CSpoolDataImp::StartOffset(const SectionIteratorState& state, HeaderSource source) {
   switch (state.startMode) {
     case 0:
       return m_header.startSection;
@@ -392,7 +448,9 @@ std::uint64_t CSpoolDataImp::StartOffset(const SectionIteratorState& state) {
       try {
         while (offset != 0 && offset < m_header.endOfData) {
           SectionHeader header;
-          if (ReadSectionHeaderAt(offset, header, nullptr) != 0 || header.marker != kSectionMarker) return start;
+          if (ReadSectionHeaderAt(offset, header, nullptr, source) != 0 || header.marker != kSectionMarker) {
+            return start;
+          }
           if (header.kind == 2) return offset;
           if (header.next <= offset) return start;
           offset = header.next;
@@ -412,6 +470,20 @@ std::uint64_t CSpoolDataImp::StartOffset(const SectionIteratorState& state) {
   }
 }
 
+bool CSpoolDataImp::HeaderRereadDue(const SectionIteratorState& state) const {
+  // A complete job does not change any more.
+  if (m_header.complete != 0) return false;
+  // The first step needs the header as it is now; the marks where an
+  // iteration stops may move to later sections while the job grows; files
+  // before version 6 have no previous link to check a step by.
+  if (!state.started || state.stopMode != 0 || m_header.version < kVersionLongSections) return true;
+  // Previous links never change once written.
+  if (state.reverse) return false;
+  // Forward: the iterator has reached the last section it knows to be
+  // published when the link it holds was not below the end of data.
+  return state.linkPending || state.candidate >= m_header.endOfData;
+}
+
 IReadSectionInfo* CSpoolDataImp::StepSection(SectionIteratorState& state, int* notYetAvailable) {
   int ignored = 0;
   if (!notYetAvailable) notYetAvailable = &ignored;
@@ -425,35 +497,93 @@ IReadSectionInfo* CSpoolDataImp::StepSection(SectionIteratorState& state, int* n
     return nullptr;
   }
   m_pSectionInfo.reset();
-  const bool reread = m_header.complete == 0;
-  IReadSectionInfo* result = nullptr;
   try {
-    // The header and the section headers are read under one hold of the
-    // lock, so that a next link rewritten by the writer is seen together
-    // with the header that publishes what lies behind it.
-    const bool done = RunUnderHeaderLock(m_pMainFile->File(), kForwardHeaderSize, [&] {
-      if (reread && !ReadHeaderBytes(state.reverse)) return false;
-      result = StepSectionLocked(state, notYetAvailable);
-      return true;
-    });
-    if (!done) {
-      if (reread) ClearForwardHeader();
-      *notYetAvailable = 1;
-      return nullptr;
+    // Nothing in a complete job changes: no lock, and section headers come
+    // through the read cache.
+    if (m_header.complete != 0) return StepSectionLocked(state, notYetAvailable, HeaderSource::kCache);
+    if (!HeaderRereadDue(state)) {
+      if (IReadSectionInfo* result = StepPublished(state)) return result;
     }
   } catch (const CFileException& error) {
-    RecordFileError(error);
-    return nullptr;
+    // A name written again on another host: the step below opens it again.
+    if (!IsStaleHandle(error)) {
+      RecordFileError(error);
+      return nullptr;
+    }
   }
-  return result;
+  IReadSectionInfo* result = nullptr;
+  // A growing job: the header is read again, under the lock.
+  for (int attempt = 0;; ++attempt) {
+    try {
+      RefreshBeforeHeaderRead();
+      if (PublishedHeaderUnchanged(state)) {
+        *notYetAvailable = 1;
+        return nullptr;
+      }
+      // The header and the section headers are read under one hold of the
+      // lock, so that a next link rewritten by the writer is seen together
+      // with the header that publishes what lies behind it.
+      const bool done = RunUnderHeaderLock(m_pMainFile->File(), kForwardHeaderSize, [&] {
+        if (!ReadHeaderBytes(state.reverse)) return false;
+        RefreshAfterHeaderRead();
+        result = StepSectionLocked(state, notYetAvailable, HeaderSource::kFile);
+        return true;
+      });
+      if (!done) {
+        ClearForwardHeader();
+        *notYetAvailable = 1;
+        return nullptr;
+      }
+      NoteWaitedHeader(state, !result && *notYetAvailable && m_nError == 0);
+    } catch (const CFileException& error) {
+      if (attempt == 0 && ReopenAfterStaleHandle(error)) continue;
+      if (IsStaleHandle(error)) {
+        // The job's name is being written again: look later.
+        *notYetAvailable = 1;
+        return nullptr;
+      }
+      RecordFileError(error);
+      return nullptr;
+    }
+    return result;
+  }
 }
 
-IReadSectionInfo* CSpoolDataImp::StepSectionLocked(SectionIteratorState& state, int* notYetAvailable) {
+IReadSectionInfo* CSpoolDataImp::StepPublished(SectionIteratorState& state) {
+  const std::uint64_t offset = state.candidate;
+  if (offset == 0 || offset >= m_header.endOfData) return nullptr;
+  SectionHeader header;
+  std::uint64_t dataPosition = 0;
+  if (ReadSectionHeaderAt(offset, header, &dataPosition, HeaderSource::kCache) != 0 ||
+      header.marker != kSectionMarker) {
+    return nullptr;
+  }
+  // The section must link back to the one it was reached from; anything
+  // else (an item where the link points, in a file of another writer) is
+  // left to the step under the lock.
+  if ((state.reverse ? header.next : header.previous) != state.origin) return nullptr;
+  return ReturnSection(state, offset, header, dataPosition);
+}
+
+IReadSectionInfo* CSpoolDataImp::ReturnSection(SectionIteratorState& state, std::uint64_t offset,
+                                               const SectionHeader& header, std::uint64_t dataPosition) {
+  const std::uint64_t link = state.reverse ? header.previous : header.next;
+  state.started = true;
+  state.origin = offset;
+  state.candidate = link;
+  state.linkPending = !state.reverse && m_header.complete == 0 && link >= m_header.endOfData;
+  if (link != 0 && (state.reverse ? link >= offset : link <= offset)) state.badLink = true;
+  m_pSectionInfo = std::make_unique<CReadSectionInfo>(this, offset, header, m_nCurrentPart, dataPosition);
+  return m_pSectionInfo.get();
+}
+
+IReadSectionInfo* CSpoolDataImp::StepSectionLocked(SectionIteratorState& state, int* notYetAvailable,
+                                                   HeaderSource source) {
   const bool complete = m_header.complete != 0;
   const std::uint64_t endOfData = m_header.endOfData;
 
   if (!state.started) {
-    state.candidate = StartOffset(state);
+    state.candidate = StartOffset(state, source);
     state.origin = 0;
     state.linkPending = false;
   } else if (state.linkPending && state.origin != 0) {
@@ -494,7 +624,7 @@ IReadSectionInfo* CSpoolDataImp::StepSectionLocked(SectionIteratorState& state, 
 
     SectionHeader header;
     std::uint64_t dataPosition = 0;
-    if (const int error = ReadSectionHeaderAt(offset, header, &dataPosition)) {
+    if (const int error = ReadSectionHeaderAt(offset, header, &dataPosition, source)) {
       // Below the end of data everything is written: a short read is damage.
       SetError(error);
       return nullptr;
@@ -516,14 +646,7 @@ IReadSectionInfo* CSpoolDataImp::StepSectionLocked(SectionIteratorState& state, 
       return nullptr;
     }
 
-    const std::uint64_t link = state.reverse ? header.previous : header.next;
-    state.started = true;
-    state.origin = offset;
-    state.candidate = link;
-    state.linkPending = !state.reverse && !complete && link >= endOfData;
-    if (link != 0 && (state.reverse ? link >= offset : link <= offset)) state.badLink = true;
-    m_pSectionInfo = std::make_unique<CReadSectionInfo>(this, offset, header, m_nCurrentPart, dataPosition);
-    return m_pSectionInfo.get();
+    return ReturnSection(state, offset, header, dataPosition);
   }
 }
 

@@ -6,6 +6,7 @@
 // header that moves the end of data past them get written (PublishHeader
 // flushes every file before it takes the header lock).
 #include <kvxspooldata/platform/File.h>
+#include <kvxspooldata/platform/FileSysCalls.h>
 #include <kvxspooldata/platform/StringException.h>
 
 #include <kvxspooldata/services/BmpBase.h>
@@ -16,6 +17,7 @@
 #include "spooldata/WriteByteStreamImp.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -62,6 +64,7 @@ int CSpoolDataImp::Create(const wchar_t* path, const wchar_t* jobName) {
     m_pMainFile = std::make_unique<CBufferedFile>();
     m_pMainFile->Open(m_strPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyNone);
     m_pCurrentFile = m_pMainFile.get();
+    NoteFileSystemKind();
     unsigned char length[kItemLengthSize];
     EncodeFixed32(length, static_cast<std::uint32_t>(name.GetLength()));
     unsigned char header[kFileHeaderSize];
@@ -128,16 +131,19 @@ void CSpoolDataImp::WritePreviewTableLocked() {
 
 void CSpoolDataImp::PublishHeader(bool rewriteTable) {
   FlushAll();
+  SyncDataBeforePublish();
   unsigned char bytes[kFileHeaderSize];
   m_header.Encode(bytes);
   const bool written = RunUnderHeaderLock(m_pMainFile->File(), kFileHeaderSize, [&] {
     if (m_bLastLinkMoved) WriteLastSectionLinkLocked();
     if (rewriteTable) WritePreviewTableLocked();
+    if (m_bLastLinkMoved || rewriteTable) SyncDataBeforePublish();
     m_pMainFile->WriteDirect(0, bytes, sizeof bytes);
     return true;
   });
   if (!written) throw CFileException(CFileException::lockViolation, 0, m_strPath);
   m_bLastLinkMoved = false;
+  SyncHeaderAfterWrite();
 }
 
 void CSpoolDataImp::RewriteLastSectionLinkNow() {
@@ -295,6 +301,24 @@ int CSpoolDataImp::BeginSequenceSection(int kind, CWriteStrObSequence*& writer) 
 }
 
 CWriteByteStream* CSpoolDataImp::GetWriteByteStream() { return m_pWriteStream.get(); }
+
+int CSpoolDataImp::WriteSectionDataFromFile(int source, std::uint64_t offset, std::uint64_t length) {
+  if (m_mode != Mode::kWriting || !m_pMainFile || !m_bSectionBegun || !m_pWriteStream || m_pSequenceWriter) {
+    return SetError(SPOOLDATA_ERR_INVALID_STATE);
+  }
+  try {
+    // A source shorter than asked fails before anything is copied.
+    const off_t size = kvx::SysCalls().file_size(source);
+    if (size < 0) throw CFileException(CFileException::OsErrorToCause(errno), errno);
+    if (offset > static_cast<std::uint64_t>(size) || length > static_cast<std::uint64_t>(size) - offset) {
+      throw CFileException(CFileException::endOfFile, 0);
+    }
+    m_pWriteStream->WriteFromFile(source, offset, length);
+  } catch (const CFileException& error) {
+    return RecordFileError(error);
+  }
+  return 0;
+}
 
 int CSpoolDataImp::EndSection(int complete, int elapsedMilliseconds) {
   if (m_mode != Mode::kWriting || !m_pMainFile) return SetError(SPOOLDATA_ERR_INVALID_STATE);

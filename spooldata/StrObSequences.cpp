@@ -56,7 +56,7 @@ CStrOb* CReadStrObSequenceImp::ReadRecord() {
   if (!m_bLengthChecked) {
     // A file cut short inside the section fails here, before any record.
     m_bLengthChecked = true;
-    if (m_pContainer->CurrentFileLength() < m_nEnd) {
+    if (!m_pContainer->CurrentFileHolds(m_nEnd)) {
       m_nPosition = m_nEnd;
       m_pContainer->FailNotEnoughData(__LINE__);
     }

@@ -4,6 +4,8 @@
 
 #include <kvxspooldata/spooldata/ByteStream.h>
 
+#include <cstdint>
+
 class CSpoolDataImp;
 
 class CWriteByteStreamImp : public CWriteByteStream {
@@ -15,6 +17,9 @@ class CWriteByteStreamImp : public CWriteByteStream {
   // writes and counts nothing.
   void WriteBytes(const void* data, unsigned int count) override;
   unsigned int GetSize() override { return m_nWritten; }
+  // Appends bytes of an open file (CSpoolData::WriteSectionDataFromFile);
+  // throws CFileException, and counts nothing then.
+  void WriteFromFile(int source, std::uint64_t offset, std::uint64_t length);
 
  private:
   CSpoolDataImp* m_pContainer;

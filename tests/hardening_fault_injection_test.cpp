@@ -5,12 +5,17 @@
 // success, keep what was already published intact, and leave the container
 // fit for its destructor. Lock conflicts that outlast the retries end with a
 // lock violation (writer) or "not enough data" (reader) after 100 attempts,
-// all waited on an injected clock.
+// all waited on an injected clock. The same runs on a file system taken for
+// a network one reach the calls that only jobs in shared folders make
+// (refreshing the file before a header read, syncing data before a header
+// write).
 #include <gtest/gtest.h>
 #include <kvxspooldata/platform/File.h>
 #include <kvxspooldata/platform/FileSysCalls.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,6 +118,25 @@ int FaultyUnlink(const char* path) {
   return kvx::RealSysCalls().unlink(path);
 }
 
+int FaultyFstatfs(int fd, struct statfs* info) {
+  if (FailHere("fstatfs", EIO)) return -1;
+  return kvx::RealSysCalls().fstatfs(fd, info);
+}
+int FaultyStatx(int dirfd, const char* path, int flags, unsigned int mask, struct statx* info) {
+  if (FailHere("statx", EIO)) return -1;
+  return kvx::RealSysCalls().statx(dirfd, path, flags, mask, info);
+}
+int FaultyFadvise(int fd, off_t offset, off_t length, int advice) {
+  if (FailHere("fadvise", EIO)) return EIO;
+  return kvx::RealSysCalls().fadvise(fd, offset, length, advice);
+}
+// What reaches the disk is not what these runs check, and a real sync per
+// header makes them slow: a sync that does not fail only counts.
+int FaultyFdatasync(int) {
+  if (FailHere("fdatasync", EIO)) return -1;
+  return 0;
+}
+
 kvx::FileSysCalls FaultyTable() {
   kvx::FileSysCalls table = kvx::RealSysCalls();
   table.open = FaultyOpen;
@@ -124,6 +148,10 @@ kvx::FileSysCalls FaultyTable() {
   table.file_size = FaultyFileSize;
   table.fsync = FaultySync;
   table.unlink = FaultyUnlink;
+  table.fstatfs = FaultyFstatfs;
+  table.statx = FaultyStatx;
+  table.fadvise = FaultyFadvise;
+  table.fdatasync = FaultyFdatasync;
   return table;
 }
 
@@ -332,9 +360,13 @@ class FaultInjection : public ::testing::Test {
 struct FaultCase {
   const char* name;
   Fault fault;
+  kvx::FileSystemKind fileSystem = kvx::FileSystemKind::kLocal;
 };
 
-class FaultInjectionEveryCall : public FaultInjection, public ::testing::WithParamInterface<FaultCase> {};
+class FaultInjectionEveryCall : public FaultInjection, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  kvx::ScopedFileSystemKind fileSystem_{GetParam().fileSystem};
+};
 
 TEST_P(FaultInjectionEveryCall, WritingReportsTheFailureAndKeepsWhatWasPublished) {
   const JobPlan plan = SmallJob();
@@ -396,7 +428,9 @@ TEST_P(FaultInjectionEveryCall, ReadingReportsTheFailureAndReturnsNoWrongData) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultInjectionEveryCall,
                          ::testing::Values(FaultCase{"FailedCall", Fault::kFail},
-                                           FaultCase{"ShortTransfer", Fault::kShortTransfer}),
+                                           FaultCase{"ShortTransfer", Fault::kShortTransfer},
+                                           FaultCase{"FailedCallOnNetworkFileSystem", Fault::kFail,
+                                                     kvx::FileSystemKind::kNetwork}),
                          [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 // Lock conflicts, injected: the header lock is refused as if another process

@@ -67,7 +67,7 @@ class TestPrinterServer {
   int port_ = 0;
   std::size_t dropAfter_;
   std::function<void()> onDrop_;
-  Drop drop_;
+  Drop drop_ = Drop::AfterReading;
   std::mutex mutex_;
   std::condition_variable ended_;
   std::vector<std::string> connections_;

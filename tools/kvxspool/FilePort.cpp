@@ -1,6 +1,7 @@
 #include "FilePort.h"
 
 #include "Command.h"
+#include "FileRangeSend.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -95,6 +96,15 @@ int FilePort::Write(const void* data, std::uint32_t size, std::uint32_t* written
   if (!WriteAll(static_cast<const std::uint8_t*>(data), size)) return 0;
   if (written) *written = size;
   return 1;
+}
+
+std::int64_t FilePort::WriteFromFile(int source, std::uint64_t offset, std::uint64_t count) {
+  if (fd_ < 0) {
+    lastError_ = "the port is not open";
+    return -1;
+  }
+  if (device_) return 0;
+  return SendFileRange(fd_, source, offset, count, &lastError_);
 }
 
 std::size_t FilePort::ReadWithTimeout(std::uint8_t* buffer, std::size_t size) {

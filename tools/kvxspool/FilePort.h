@@ -19,6 +19,9 @@ class FilePort : public DevicePort {
 
   int Read(void* buffer, std::uint32_t size, std::uint32_t* read) override;
   int Write(const void* data, std::uint32_t size, std::uint32_t* written) override;
+  // A file gets the bytes straight from the job's file; a device goes
+  // through Write, which waits for it with the write time-out.
+  std::int64_t WriteFromFile(int source, std::uint64_t offset, std::uint64_t count) override;
   void Query(std::vector<std::uint8_t>& reply, const std::vector<std::uint8_t>& request, int replyLength) override;
 
  protected:

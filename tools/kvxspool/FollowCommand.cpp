@@ -61,7 +61,7 @@ CommandSetup AddFollowCommand(CLI::App& app) {
       "follow", "Wait for a job that is being written and print each section as it ends, until the job is complete");
   command->add_option("FILE", options->file, "The spool file (it may not exist yet)")->required();
   command->add_option("--timeout", options->timeout,
-                      "Give up after this many seconds without a new section (default: wait for ever)")
+                      "Give up after this many seconds without a new section (default: wait for ever; a 60 s stall is reported once)")
       ->check(CLI::NonNegativeNumber);
   command->add_flag("--json", options->json, "Print one JSON object per section and line");
   return {command, [options] { return RunFollow(*options); }};

@@ -8,12 +8,15 @@
 #include <kvxspooldata/spooldata/Record.h>
 #include <kvxspooldata/spooldata/SpoolData.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <set>
@@ -31,20 +34,43 @@ class DescriptionReader {
     folder_ = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
   }
 
-  JobDescription Read() {
+  // Parses the description as a stream: each element of "sections" goes to
+  // visit as soon as it is read and is then dropped, so the memory does not
+  // grow with the number of sections. Returns the rest of the document.
+  Json Stream(const std::function<void(const Json& section, std::size_t index)>& visit) const {
     std::ifstream in(path_);
     if (!in) FailUsage(path_ + ": " + std::strerror(errno));
-    Json root;
+    bool inSections = false;
+    std::size_t index = 0;
+    const Json::parser_callback_t callback = [&](int depth, Json::parse_event_t event, Json& parsed) {
+      if (depth == 1 && event == Json::parse_event_t::key) inSections = parsed == "sections";
+      if (!inSections || depth != 2) return true;
+      const bool elementEnds = event == Json::parse_event_t::object_end ||
+                               event == Json::parse_event_t::array_end || event == Json::parse_event_t::value;
+      if (!elementEnds) return true;
+      visit(parsed, index++);
+      return false;
+    };
     try {
-      root = Json::parse(in);
+      return Json::parse(in, callback);
     } catch (const Json::parse_error& error) {
       FailUsage(path_ + ": not valid JSON: " + error.what());
     }
+  }
+
+  // Checks the whole description; the sections are checked and counted, not
+  // kept (WriteJob reads them again, one at a time).
+  JobDescription Read() {
+    JobDescription job;
+    job.path = path_;
+    Json root = Stream([&](const Json& section, std::size_t index) {
+      Section(section, "sections[" + std::to_string(index) + "]");
+      ++job.sectionCount;
+    });
     if (!root.is_object()) Fail("", "expected a JSON object");
     CheckKeys(root, "", {"job_name", "comment", "properties", "part_size", "part_reserve", "section_counter",
                          "previews", "sections", "complete", "elapsed_ms"});
 
-    JobDescription job;
     if (root.contains("job_name")) job.jobName = String(root["job_name"], "job_name");
     if (root.contains("comment")) job.comment = String(root["comment"], "comment");
     if (root.contains("properties")) job.properties = Bytes(root["properties"], "properties");
@@ -75,11 +101,7 @@ class DescriptionReader {
       }
     }
     if (root.contains("sections")) {
-      const Json& sections = root["sections"];
-      if (!sections.is_array()) Fail("sections", "expected an array");
-      for (std::size_t i = 0; i < sections.size(); ++i) {
-        job.sections.push_back(Section(sections[i], "sections[" + std::to_string(i) + "]"));
-      }
+      if (!root["sections"].is_array()) Fail("sections", "expected an array");
     }
     if (job.partSize) {
       const std::int64_t reserve = job.partReserve > 0 ? job.partReserve : std::numeric_limits<int>::max();
@@ -88,10 +110,21 @@ class DescriptionReader {
                               (job.partReserve > 0 ? ")" : ", the default)"));
       }
     }
-    if (job.complete && job.sections.empty()) {
+    if (job.complete && job.sectionCount == 0) {
       Fail("complete", "a complete job needs at least one section to carry the complete flag");
     }
     return job;
+  }
+
+  // Reads the sections again, in order, handing each to visit.
+  void ForEachSection(std::size_t expected, const std::function<void(SectionDescription&, std::size_t)>& visit) {
+    std::size_t count = 0;
+    Stream([&](const Json& value, std::size_t index) {
+      SectionDescription section = Section(value, "sections[" + std::to_string(index) + "]");
+      visit(section, index);
+      ++count;
+    });
+    if (count != expected) Fail("sections", "the description changed while the job was written");
   }
 
  private:
@@ -291,11 +324,17 @@ class JobWriter {
     if (job.comment) Check(container_->WriteJobComment(CStringW(job.comment->c_str())), "writing the comment");
     if (!job.previews.empty()) WritePreviews(job.previews);
     if (job.sectionCounter) container_->SetSectionCounter(*job.sectionCounter);
-    for (std::size_t i = 0; i < job.sections.size(); ++i) {
-      bool last = i + 1 == job.sections.size();
-      WriteSection(job.sections[i], "section " + std::to_string(i));
+    const std::size_t count = job.path.empty() ? job.sections.size() : job.sectionCount;
+    const auto write = [&](SectionDescription& section, std::size_t i) {
+      bool last = i + 1 == count;
+      WriteSection(section, "section " + std::to_string(i));
       Check(container_->EndSection(last && job.complete ? 1 : 0, job.elapsedMilliseconds),
             "ending section " + std::to_string(i));
+    };
+    if (job.path.empty()) {
+      for (std::size_t i = 0; i < count; ++i) write(job.sections[i], i);
+    } else {
+      DescriptionReader(job.path).ForEachSection(count, write);
     }
   }
 
@@ -330,7 +369,7 @@ class JobWriter {
       CWriteByteStream* stream = container_->GetWriteByteStream();
       if (!stream) FailJob(out_ + ": " + what + ": no write stream");
       if (!section.dataFile.empty()) {
-        CopyFile(section.dataFile, *stream);
+        CopyFile(section.dataFile, what);
       } else if (!section.data.empty()) {
         stream->WriteBytes(section.data.data(), static_cast<unsigned int>(section.data.size()));
       }
@@ -374,16 +413,21 @@ class JobWriter {
     writer.EndObject();
   }
 
-  void CopyFile(const std::string& file, CWriteByteStream& stream) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!in) FailJob(file + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> buffer(64 * 1024);
-    for (;;) {
-      std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in.get());
-      if (got) stream.WriteBytes(buffer.data(), static_cast<unsigned int>(got));
-      if (got < buffer.size()) break;
+  // The file's bytes as the section's data, copied from file to file by the
+  // kernel where it can.
+  void CopyFile(const std::string& file, const std::string& what) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) FailJob(file + ": " + std::strerror(errno));
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) {
+      const int error = errno;
+      ::close(fd);
+      FailJob(file + ": " + std::strerror(error));
     }
-    if (std::ferror(in.get()) != 0) FailJob(file + ": read error");
+    const int result =
+        container_->WriteSectionDataFromFile(fd, 0, static_cast<std::uint64_t>(info.st_size));
+    ::close(fd);
+    Check(result, "writing " + what + " from " + file);
   }
 
   std::string out_;

@@ -42,12 +42,19 @@ struct JobDescription {
   int partReserve = 0;
   std::optional<int> sectionCounter;
   std::vector<PreviewBitmap> previews;
+  // The sections in memory (a job read back for a copy)...
   std::vector<SectionDescription> sections;
+  // ... or, for a description read from a file, not kept: WriteJob reads
+  // them from the file at path again, one at a time, so that memory does not
+  // grow with them.
+  std::string path;
+  std::size_t sectionCount = 0;
   bool complete = true;
   int elapsedMilliseconds = 0;
 };
 
-// Reads and checks a description; files it names are relative to its folder.
+// Reads and checks a description as a stream; files it names are relative to
+// its folder.
 // Throws ToolError (bad usage) naming the file, the place and the fault.
 JobDescription ReadJobDescription(const std::string& path);
 

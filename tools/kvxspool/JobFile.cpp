@@ -3,7 +3,9 @@
 #include "Command.h"
 #include "LibraryError.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -177,6 +179,54 @@ void JobFile::ReadSectionData(IReadSectionInfo& section, const SpoolSectionHeade
     }
     sink(buffer.data(), got);
     done += got;
+  }
+}
+
+JobFile::~JobFile() {
+  if (dataFd_ >= 0) ::close(dataFd_);
+}
+
+int JobFile::DataFile(const CStringW& path) {
+  if (dataFd_ >= 0 && path == dataPath_) return dataFd_;
+  if (dataFd_ >= 0) ::close(dataFd_);
+  dataPath_ = path;
+  dataFd_ = ::open(kvx::WideToUtf8(path.view()).c_str(), O_RDONLY | O_CLOEXEC);
+  return dataFd_;
+}
+
+void JobFile::SendSectionData(IReadSectionInfo& section, const SpoolSectionHeaderFields& header,
+                              const FileRangeSink& fromFile, const DataSink& sink) {
+  CStringW file;
+  std::uint64_t position = 0;
+  // Small sections go through the buffers: one call per section to send
+  // them would cost more than the copy it saves.
+  const bool large = header.dataSize >= kDataChunkSize;
+  const int fd = large && section.GetDataLocation(file, position) ? DataFile(file) : -1;
+  if (fd < 0) {
+    ReadSectionData(section, header, sink);
+    return;
+  }
+  const std::uint64_t size = header.dataSize;
+  std::uint64_t done = 0;
+  while (done < size) {
+    const std::uint64_t sent = fromFile(fd, position + done, size - done);
+    if (sent == 0) break;
+    done += std::min(sent, size - done);
+  }
+  // What could not be sent from the file: read here and handed on.
+  std::vector<std::uint8_t> buffer;
+  while (done < size) {
+    if (buffer.empty()) buffer.resize(kDataChunkSize);
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, buffer.size()));
+    const ssize_t got = ::pread(fd, buffer.data(), want, static_cast<off_t>(position + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      FailJob(path_ + ": section at offset " + std::to_string(header.offset) + ": data ends after " +
+              std::to_string(done) + " of " + std::to_string(size) + " bytes" +
+              (got < 0 ? std::string(": ") + std::strerror(errno) : std::string(" (damaged or truncated file)")));
+    }
+    sink(buffer.data(), static_cast<std::size_t>(got));
+    done += static_cast<std::uint64_t>(got);
   }
 }
 

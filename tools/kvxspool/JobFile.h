@@ -34,6 +34,10 @@ void AddIterationOptions(CLI::App& command, IterationOptions& options);
 constexpr std::size_t kDataChunkSize = 64 * 1024;
 
 using DataSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
+// Sends up to count bytes of the open descriptor fd from offset on straight
+// from the file; returns how many it sent (0: it cannot, the rest goes to a
+// DataSink). Throws ToolError when the destination fails.
+using FileRangeSink = std::function<std::uint64_t(int fd, std::uint64_t offset, std::uint64_t count)>;
 // Gets each record of a sequence: the object (null for a class that is not
 // registered; the tool keeps ownership) and the class name stored in it.
 using ObjectVisitor = std::function<void(CStrOb* object, const std::string& className)>;
@@ -73,6 +77,13 @@ class JobFile {
   // data cannot be read whole.
   void ReadSectionData(IReadSectionInfo& section, const SpoolSectionHeaderFields& header, const DataSink& sink);
 
+  // Hands a raw section's data to fromFile straight from the job's file,
+  // and whatever fromFile does not take (all of it where the data cannot be
+  // sent from the file, or the section is smaller than kDataChunkSize) to
+  // sink, in order; throws ToolError as ReadSectionData does.
+  void SendSectionData(IReadSectionInfo& section, const SpoolSectionHeaderFields& header,
+                       const FileRangeSink& fromFile, const DataSink& sink);
+
   // Reads every record of a sequence section in order.
   void ForEachObject(IReadSectionInfo& section, const SpoolSectionHeaderFields& header, const ObjectVisitor& visit);
   void ForEachOwnedObject(IReadSectionInfo& section, const SpoolSectionHeaderFields& header,
@@ -86,10 +97,20 @@ class JobFile {
 
   JobFile(std::string path, std::unique_ptr<CSpoolData> container)
       : path_(std::move(path)), container_(std::move(container)) {}
+  ~JobFile();
+  JobFile(const JobFile&) = delete;
+  JobFile& operator=(const JobFile&) = delete;
 
  private:
+  // The descriptor of the file (main or part) that holds a section's data,
+  // kept open while sections come from the same file; -1 when it cannot be
+  // opened.
+  int DataFile(const CStringW& path);
+
   std::string path_;
   std::unique_ptr<CSpoolData> container_;
+  CStringW dataPath_;
+  int dataFd_ = -1;
 };
 
 // Writes the note that a listing stops at the end of a job still being

@@ -5,6 +5,7 @@
 
 #include <kvxspooldata/host/HostInterfaces.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -34,6 +35,18 @@ class OutputPort : public IPort {
   // Hands on every byte written so far (waiting for the device where the
   // transport can tell) and closes the port; throws ToolError.
   virtual void Finish() = 0;
+  // Sends up to count bytes of the open descriptor source, from its byte
+  // offset on, straight from the file where the transport allows it
+  // (sendfile), without copying them through user space. Returns how many it
+  // sent: fewer than count (0 by default) when the system cannot send from
+  // this file, and the caller sends the rest with Write; -1, with LastError()
+  // set, when the port failed as a failing Write would.
+  virtual std::int64_t WriteFromFile(int source, std::uint64_t offset, std::uint64_t count) {
+    (void)source;
+    (void)offset;
+    (void)count;
+    return 0;
+  }
   // The port as the user named it, for messages ("tcp://host:9100").
   virtual std::string Name() const = 0;
   // Why the last failing call failed.

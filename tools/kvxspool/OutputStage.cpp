@@ -12,6 +12,8 @@ namespace kvxspool {
 namespace {
 // The largest piece handed to one Write call.
 constexpr std::size_t kMaxWrite = 1 << 20;
+// The largest piece sent straight from the job's file in one go.
+constexpr std::uint64_t kMaxFileSend = 64 << 20;
 }  // namespace
 
 void OutputStage::CheckAbort() {
@@ -66,7 +68,12 @@ void OutputStage::Run(const std::string& path, double timeoutSeconds) {
     if (section->IsSequence()) {
       OutputSequence(*job, *section, header);
     } else {
-      job->ReadSectionData(*section, header, [this](const std::uint8_t* data, std::size_t size) { Send(data, size); });
+      job->SendSectionData(
+          *section, header,
+          [this](int source, std::uint64_t offset, std::uint64_t count) {
+            return SendFromFile(source, offset, count);
+          },
+          [this](const std::uint8_t* data, std::size_t size) { Send(data, size); });
     }
     progress_.SectionDone();
   }
@@ -123,6 +130,18 @@ void OutputStage::RunDialogue(CStrOb& object, const std::string& className, Dial
   if (reason.empty()) reason = abort_.IsAborted() ? "aborted: " + abort_.Reason() : "no reason given";
   throw DialogueStopped(path_ + ": job stopped by " + className + " in its " + name + " dialogue (section at offset " +
                         std::to_string(header.offset) + "): " + reason);
+}
+
+std::uint64_t OutputStage::SendFromFile(int source, std::uint64_t offset, std::uint64_t count) {
+  CheckAbort();
+  // In pieces, so that an abort and the progress are seen between them.
+  const std::int64_t sent = port_.WriteFromFile(source, offset, std::min<std::uint64_t>(count, kMaxFileSend));
+  if (sent < 0) {
+    FailJob(port_.Name() + ": write failed: " +
+            (port_.LastError().empty() ? std::string("the port reported failure") : port_.LastError()));
+  }
+  progress_.AddBytes(static_cast<std::uint64_t>(sent));
+  return static_cast<std::uint64_t>(sent);
 }
 
 void OutputStage::Send(const std::uint8_t* data, std::size_t size) {

@@ -50,6 +50,9 @@ class OutputStage {
   void RunDialogue(CStrOb& object, const std::string& className, Dialogue dialogue,
                    const SpoolSectionHeaderFields& header);
   void Send(const std::uint8_t* data, std::size_t size);
+  // A piece of a raw section straight from the job's file, where the port
+  // can take it so; returns how many bytes the port took.
+  std::uint64_t SendFromFile(int source, std::uint64_t offset, std::uint64_t count);
   void CheckAbort();
   IStatusSensor* Sensor() { return sensor_ ? sensor_ : port_.Sensor(); }
 

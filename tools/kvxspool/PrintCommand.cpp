@@ -142,7 +142,7 @@ CommandSetup AddPrintCommand(CLI::App& app) {
   command->add_option("--answer", options->answer, "Answer every user prompt with ok or cancel (unattended runs)")
       ->check(CLI::IsMember({"ok", "cancel"}));
   command->add_option("--timeout", options->timeout,
-                      "Give up after this many seconds without a new section of a growing job (default: never)")
+                      "Give up after this many seconds without a new section of a growing job (default: never; a 60 s stall is reported once)")
       ->check(CLI::NonNegativeNumber);
   command->add_option("--connect-timeout", options->settings.connectTimeoutSeconds,
                       "Seconds to wait for a tcp connection (default 10)")

@@ -2,6 +2,7 @@
 // each raw section's data and each object's raw data.
 #include "Command.h"
 #include "FieldJson.h"
+#include "FileRangeSend.h"
 #include "Hex.h"
 #include "JobFile.h"
 #include "VirtualClock.h"
@@ -48,6 +49,17 @@ class ByteOutput {
       return;
     }
     if (size && std::fwrite(data, 1, size, file_) != size) Fail();
+  }
+
+  // Bytes of an open file, straight from it where the output is a file or a
+  // pipe; returns how many went (0: none, use Write).
+  std::uint64_t WriteFromFile(int source, std::uint64_t offset, std::uint64_t count) {
+    if (hexDump_) return 0;
+    if (std::fflush(file_) != 0) Fail();
+    std::string error;
+    const std::int64_t sent = SendFileRange(::fileno(file_), source, offset, count, &error);
+    if (sent < 0) FailJob((path_.empty() ? std::string("standard output") : path_) + ": " + error);
+    return static_cast<std::uint64_t>(sent);
   }
 
   void Finish() {
@@ -105,13 +117,20 @@ int RunRaw(const RawOptions& options) {
         if (options.json) objects.push_back(Json{{"class", className}, {"raw_hex", ToHex(bytes)}});
       });
       entry["objects"] = objects;
-    } else {
+    } else if (options.json) {
       std::string hex;
       job->ReadSectionData(section, header, [&](const std::uint8_t* data, std::size_t size) {
         if (output) output->Write(data, size);
-        if (options.json) hex += ToHex(data, size);
+        hex += ToHex(data, size);
       });
       entry["data_hex"] = hex;
+    } else {
+      job->SendSectionData(
+          section, header,
+          [&](int source, std::uint64_t offset, std::uint64_t count) {
+            return output->WriteFromFile(source, offset, count);
+          },
+          [&](const std::uint8_t* data, std::size_t size) { output->Write(data, size); });
     }
     if (options.json) sections.push_back(entry);
   });

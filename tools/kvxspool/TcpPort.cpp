@@ -2,7 +2,10 @@
 
 #include "Command.h"
 
+#include <kvxspooldata/platform/FileSysCalls.h>
+
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <linux/tcp.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -55,9 +58,25 @@ bool ReadTcpInfo(int fd, tcp_info* info) {
 
 }  // namespace
 
+SharedFile::~SharedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 void UnacknowledgedBytes::Append(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return;
-  chunks_.emplace_back(data, data + size);
+  chunks_.push_back(Chunk{std::vector<std::uint8_t>(data, data + size), nullptr, 0, size});
+  size_ += size;
+}
+
+void UnacknowledgedBytes::AppendFileRange(std::shared_ptr<const SharedFile> file, std::uint64_t offset,
+                                          std::size_t size) {
+  if (size == 0) return;
+  // A range that continues the last one of the same file grows it.
+  if (!chunks_.empty() && file && chunks_.back().file == file && chunks_.back().offset + chunks_.back().size == offset) {
+    chunks_.back().size += size;
+  } else {
+    chunks_.push_back(Chunk{{}, std::move(file), offset, size});
+  }
   size_ += size;
 }
 
@@ -65,7 +84,7 @@ void UnacknowledgedBytes::DropFront(std::size_t count) {
   count = std::min(count, size_);
   size_ -= count;
   while (count > 0) {
-    std::size_t left = chunks_.front().size() - frontOffset_;
+    std::size_t left = chunks_.front().size - frontOffset_;
     if (count < left) {
       frontOffset_ += count;
       return;
@@ -76,17 +95,35 @@ void UnacknowledgedBytes::DropFront(std::size_t count) {
   }
 }
 
-std::vector<std::uint8_t> UnacknowledgedBytes::TakeAll() {
-  std::vector<std::uint8_t> bytes;
+bool UnacknowledgedBytes::TakeAll(std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
   bytes.reserve(size_);
-  for (std::size_t i = 0; i < chunks_.size(); ++i) {
-    const std::vector<std::uint8_t>& chunk = chunks_[i];
-    bytes.insert(bytes.end(), chunk.begin() + static_cast<std::ptrdiff_t>(i == 0 ? frontOffset_ : 0), chunk.end());
+  bool whole = true;
+  for (std::size_t i = 0; i < chunks_.size() && whole; ++i) {
+    const Chunk& chunk = chunks_[i];
+    const std::size_t skip = i == 0 ? frontOffset_ : 0;
+    if (!chunk.file) {
+      bytes.insert(bytes.end(), chunk.bytes.begin() + static_cast<std::ptrdiff_t>(skip), chunk.bytes.end());
+      continue;
+    }
+    std::size_t at = bytes.size();
+    const std::size_t want = chunk.size - skip;
+    bytes.resize(at + want);
+    for (std::size_t done = 0; done < want;) {
+      const ssize_t got = ::pread(chunk.file->Fd(), bytes.data() + at + done, want - done,
+                                  static_cast<off_t>(chunk.offset + skip + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        whole = false;
+        break;
+      }
+      done += static_cast<std::size_t>(got);
+    }
   }
   chunks_.clear();
   frontOffset_ = 0;
   size_ = 0;
-  return bytes;
+  return whole;
 }
 
 TcpPort::TcpPort(std::string host, std::string service, const PortSettings& settings)
@@ -208,7 +245,7 @@ bool TcpPort::ConnectionBroken() {
   return false;
 }
 
-TcpPort::SendOutcome TcpPort::SendSome(const std::uint8_t* data, std::size_t size, std::size_t* sent) {
+TcpPort::SendOutcome TcpPort::SendSome(const Piece& piece, std::size_t from, std::size_t* sent) {
   for (;;) {
     pollfd ready{fd_, POLLOUT, 0};
     int polled = ::poll(&ready, 1, Milliseconds(settings_.writeTimeoutSeconds));
@@ -223,7 +260,18 @@ TcpPort::SendOutcome TcpPort::SendSome(const std::uint8_t* data, std::size_t siz
       if (lossCause_.empty()) lossCause_ = "the connection was closed";
       return SendOutcome::Lost;
     }
-    ssize_t done = ::send(fd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    ssize_t done = 0;
+    if (piece.file >= 0) {
+      off_t at = static_cast<off_t>(piece.offset + from);
+      done = kvx::SysCalls().sendfile(fd_, piece.file, &at, piece.size - from);
+      // A file the system cannot send from (or one that ended early, which
+      // the caller's read then reports): the rest goes another way.
+      if (done == 0 || (done < 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))) {
+        return SendOutcome::CannotFromFile;
+      }
+    } else {
+      done = ::send(fd_, piece.data + from, piece.size - from, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
     if (done > 0) {
       *sent = static_cast<std::size_t>(done);
       return SendOutcome::Sent;
@@ -241,7 +289,12 @@ bool TcpPort::Recover() {
   }
   // What the peer did not acknowledge goes first, then what was waiting to
   // be sent again already.
-  std::vector<std::uint8_t> pending = unacknowledged_.TakeAll();
+  std::vector<std::uint8_t> pending;
+  if (!unacknowledged_.TakeAll(pending)) {
+    lastError_ = "connection lost; the unacknowledged bytes cannot be read back from the job's file: " +
+                 std::string(std::strerror(errno));
+    return false;
+  }
   pending.insert(pending.end(), resend_.begin() + static_cast<std::ptrdiff_t>(resendPosition_), resend_.end());
   resend_.swap(pending);
   resendPosition_ = 0;
@@ -268,19 +321,23 @@ bool TcpPort::Recover() {
   return true;
 }
 
-bool TcpPort::SendReliably(const std::uint8_t* data, std::size_t size, std::size_t* accepted) {
+bool TcpPort::SendReliably(const Piece& piece, std::size_t* accepted) {
   std::size_t position = 0;
   *accepted = 0;
+  // The file's own descriptor for the ranges kept until acknowledged: the
+  // sender may close or reuse its descriptor meanwhile.
+  std::shared_ptr<const SharedFile> file;
   for (;;) {
     const bool fromResend = resendPosition_ < resend_.size();
-    const std::uint8_t* next = nullptr;
-    std::size_t length = 0;
+    Piece next;
+    std::size_t from = 0;
     if (fromResend) {
-      next = resend_.data() + resendPosition_;
-      length = resend_.size() - resendPosition_;
-    } else if (position < size) {
-      next = data + position;
-      length = size - position;
+      next.data = resend_.data();
+      next.size = resend_.size();
+      from = resendPosition_;
+    } else if (position < piece.size) {
+      next = piece;
+      from = position;
     } else {
       resend_.clear();
       resendPosition_ = 0;
@@ -291,13 +348,28 @@ bool TcpPort::SendReliably(const std::uint8_t* data, std::size_t size, std::size
       if (!Recover()) break;
       continue;
     }
+    if (next.file >= 0 && !file) {
+      const int own = ::fcntl(next.file, F_DUPFD_CLOEXEC, 0);
+      if (own < 0) {
+        *accepted = position;
+        return true;  // the rest goes another way
+      }
+      file = std::make_shared<const SharedFile>(own);
+    }
     std::size_t sent = 0;
-    SendOutcome outcome = SendSome(next, length, &sent);
+    SendOutcome outcome = SendSome(next, from, &sent);
     if (outcome == SendOutcome::Sent) {
-      unacknowledged_.Append(next, sent);
+      if (next.file >= 0) {
+        unacknowledged_.AppendFileRange(file, next.offset + from, sent);
+      } else {
+        unacknowledged_.Append(next.data + from, sent);
+      }
       sentOnConnection_ += sent;
       (fromResend ? resendPosition_ : position) += sent;
       UpdateAcknowledged();
+    } else if (outcome == SendOutcome::CannotFromFile) {
+      *accepted = position;
+      return true;
     } else if (outcome == SendOutcome::TimedOut) {
       lastError_ = "the printer took no data for " + SecondsText(settings_.writeTimeoutSeconds);
       break;
@@ -311,9 +383,24 @@ bool TcpPort::SendReliably(const std::uint8_t* data, std::size_t size, std::size
 
 int TcpPort::Write(const void* data, std::uint32_t size, std::uint32_t* written) {
   std::size_t accepted = 0;
-  bool sent = SendReliably(static_cast<const std::uint8_t*>(data), size, &accepted);
+  Piece piece;
+  piece.data = static_cast<const std::uint8_t*>(data);
+  piece.size = size;
+  bool sent = SendReliably(piece, &accepted);
   if (written) *written = static_cast<std::uint32_t>(accepted);
   return sent ? 1 : 0;
+}
+
+std::int64_t TcpPort::WriteFromFile(int source, std::uint64_t offset, std::uint64_t count) {
+  Piece piece;
+  piece.file = source;
+  piece.offset = offset;
+  // One piece at most as large as a Write's, so that progress and the
+  // acknowledgements are looked at between pieces.
+  piece.size = static_cast<std::size_t>(std::min<std::uint64_t>(count, 1u << 30));
+  std::size_t accepted = 0;
+  if (!SendReliably(piece, &accepted)) return -1;
+  return static_cast<std::int64_t>(accepted);
 }
 
 bool TcpPort::Drain() {
@@ -323,7 +410,7 @@ bool TcpPort::Drain() {
   for (;;) {
     if (resendPosition_ < resend_.size()) {
       std::size_t accepted = 0;
-      if (!SendReliably(nullptr, 0, &accepted)) return false;
+      if (!SendReliably(Piece{}, &accepted)) return false;
     }
     if (fd_ < 0) return true;
     std::size_t before = unacknowledged_.Size();
@@ -353,7 +440,7 @@ bool TcpPort::Usable() {
   if (fd_ >= 0 && !ConnectionBroken()) return true;
   if (!Recover()) return false;
   std::size_t accepted = 0;
-  return SendReliably(nullptr, 0, &accepted);
+  return SendReliably(Piece{}, &accepted);
 }
 
 void TcpPort::Finish() {
@@ -395,7 +482,10 @@ int TcpPort::Read(void* buffer, std::uint32_t size, std::uint32_t* read) {
 void TcpPort::Query(std::vector<std::uint8_t>& reply, const std::vector<std::uint8_t>& request, int replyLength) {
   reply.clear();
   std::size_t accepted = 0;
-  if (!SendReliably(request.data(), request.size(), &accepted)) return;
+  Piece piece;
+  piece.data = request.data();
+  piece.size = request.size();
+  if (!SendReliably(piece, &accepted)) return;
   if (replyLength <= 0 || fd_ < 0) return;
   reply.resize(static_cast<std::size_t>(replyLength));
   reply.resize(ReadWithTimeout(reply.data(), reply.size()));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <kvxspooldata/platform/CString.h>
+#include <kvxspooldata/platform/FileSystemKind.h>
 #include <kvxspooldata/platform/WinTypes.h>
 
 #include <exception>
@@ -90,6 +91,13 @@ class CFile {
   // Writes two blocks one after the other at the position, with one system
   // call where the system takes them at once; all or throw.
   virtual void WriteGather(const void* first, UINT firstCount, const void* second, UINT secondCount);
+  // Writes count bytes of the open file descriptor source, from its byte
+  // sourceOffset on, at the position, which then moves past them. The kernel
+  // copies them (copy_file_range) where it can; where it cannot (another
+  // file system, an old kernel, a file system without the call) they go
+  // through a buffer. All or throw: a source that ends early throws with
+  // cause endOfFile, after the bytes that were there.
+  void CopyFrom(int source, ULONGLONG sourceOffset, ULONGLONG count);
   virtual ULONGLONG Seek(LONGLONG offset, UINT from);
   void SeekToBegin() { Seek(0, begin); }
   ULONGLONG SeekToEnd() { return Seek(0, end); }
@@ -97,6 +105,22 @@ class CFile {
   virtual ULONGLONG GetLength() const;
   virtual void SetLength(ULONGLONG length);
   virtual void Flush();
+  // Makes the file's data (not every attribute) durable, fdatasync: on a
+  // network file system the bytes are on the server afterwards.
+  virtual void FlushData();
+
+  // For a file that other hosts write through a network file system, before
+  // a look at bytes they may have changed: asks the server for the file's
+  // attributes (its length among them) and drops this host's cached pages of
+  // it, so the next reads fetch what the server holds now. Returns false,
+  // and changes nothing, when the file's name now names another file (it was
+  // deleted and written again): the caller opens the name again. A name that
+  // is gone for the moment keeps the open file. Throws CFileException.
+  bool Refresh();
+  // The same for the open file only, whatever its name names now.
+  void RefreshOpenFile();
+  // The kind of file system the open file lives on (see FileSystemKind.h).
+  kvx::FileSystemKind GetFileSystemKind() const;
 
   // Byte-range locks held by this open file. A range held through another
   // open of the same file, in this process or another, makes LockRange throw
@@ -116,6 +140,7 @@ class CFile {
 
  private:
   void CheckOpen() const;
+  void DropCachedPages();
   void SetLock(ULONGLONG position, ULONGLONG count, int type);
   [[noreturn]] void ThrowErrno(int osError) const;
   [[noreturn]] void ThrowCause(int cause, int osError) const;

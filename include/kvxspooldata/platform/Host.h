@@ -83,6 +83,10 @@ IPrompt& Prompt();
 IIdentity& Identity();
 IUuidSource& UuidSource();
 
+// The real clock, whatever is installed: for waits on other processes, which
+// take real time even where the installed clock is a virtual one.
+std::shared_ptr<IClock> RealClock();
+
 // Install a replacement; returns the previous one so it can be restored.
 // Passing null restores the built-in implementation.
 std::shared_ptr<IClock> SetClock(std::shared_ptr<IClock> clock);

@@ -90,6 +90,16 @@ class IReadSectionInfo {
   virtual CReadStrObSequence* CreateSequence() = 0;
   // Fills fields with the section's header and offset; FALSE when the
   // implementation cannot tell (the default).
+  // Where the section's data lies, for a reader that sends it on straight
+  // from the file (sendfile): the file (the job's main file or a part file)
+  // and the position of the first data byte in it; the data size is in the
+  // header fields. FALSE when the file does not hold the whole data or the
+  // implementation cannot tell (the default).
+  virtual BOOL GetDataLocation(CStringW& file, std::uint64_t& position) {
+    (void)file;
+    (void)position;
+    return FALSE;
+  }
   virtual BOOL GetHeaderFields(SpoolSectionHeaderFields& fields) {
     (void)fields;
     return FALSE;
@@ -146,6 +156,20 @@ class CSpoolData {
   virtual BOOL GetHeaderFields(SpoolFileHeaderFields& fields) {
     (void)fields;
     return FALSE;
+  }
+  // Appends length bytes of the open file descriptor source, from its byte
+  // offset on, to the data of the raw section begun last, as its write
+  // stream's WriteBytes would, with the same promise to readers. The kernel
+  // copies them from file to file where the file systems allow it; otherwise
+  // they go through a buffer. Returns 0, SPOOLDATA_ERR_INVALID_STATE without
+  // an open raw section, or a file cause (endOfFile when the source holds
+  // fewer bytes, diskFull when the section's data would pass 4 GiB - 1):
+  // then the section's data is as it was before the call.
+  virtual int WriteSectionDataFromFile(int source, std::uint64_t offset, std::uint64_t length) {
+    (void)source;
+    (void)offset;
+    (void)length;
+    return SPOOLDATA_ERR_INVALID_STATE;
   }
 
   // True when path opens as a spool file with an ended kind-2 or kind-4
