@@ -13,7 +13,9 @@
 // $KVX_BENCH_FOLLOW_DIR (the same volume mounted a second time, as on
 // another host; skipped when it is not set); a section every 100 to 700 ms.
 //
-// Counters: median_ms, p90_ms, worst_ms of the latency; wakeups_per_section
+// Counters: median_ms, p90_ms, worst_ms of the latency; worst_steady_ms: the
+// worst but for the first section after the pause (which the follower, backed
+// off while the job stood still, sees last); wakeups_per_section
 // (returns from a wait, per section); end_section_median_ms,
 // end_section_worst_ms: how long the writer's EndSection took; idle_wakeups: wakeups while the writer
 // pauses in the middle of the job; idle_cpu_percent: the follower's CPU time
@@ -128,6 +130,7 @@ void BM_SectionLatency(benchmark::State& state) {
   const std::string followNative = shared ? std::string(followFolder) + "/" + name : kvxbench::FilePath(name);
   const CStringW followPath(followNative.c_str());
   std::vector<double> latenciesMs;
+  double worstSteadyMs = 0;
   std::vector<double> publishMs;
   int wakeups = 0;
   int idleWakeups = 0;
@@ -171,7 +174,10 @@ void BM_SectionLatency(benchmark::State& state) {
       IReadSectionInfo* section = iterator->GetNextSection(&notYet);
       if (section) {
         const std::uint64_t now = MonotonicNs();
-        if (index < sections) latenciesMs.push_back(static_cast<double>(now - ended[index].load()) / 1e6);
+        if (index < sections) {
+          latenciesMs.push_back(static_cast<double>(now - ended[index].load()) / 1e6);
+          if (index != idleAfter) worstSteadyMs = std::max(worstSteadyMs, latenciesMs.back());
+        }
         if (index == idleAfter - 1) {
           wakeupsBeforeIdle = wait.wakeups;
           idleCpuStart = CpuNs();
@@ -208,6 +214,7 @@ void BM_SectionLatency(benchmark::State& state) {
     state.counters["median_ms"] = latenciesMs[latenciesMs.size() / 2];
     state.counters["p90_ms"] = latenciesMs[latenciesMs.size() * 9 / 10];
     state.counters["worst_ms"] = latenciesMs.back();
+    state.counters["worst_steady_ms"] = worstSteadyMs;
   }
   std::sort(publishMs.begin(), publishMs.end());
   if (!publishMs.empty()) {

@@ -186,11 +186,23 @@ JobFile::~JobFile() {
   if (dataFd_ >= 0) ::close(dataFd_);
 }
 
+namespace {
+// Whether fd is still the file that path names: a job name deleted and
+// written again (by another host, say) names a new file, which the
+// container has opened again and whose sections it now reports.
+bool StillNamedBy(int fd, const std::string& path) {
+  struct stat open {}, named {};
+  return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+}  // namespace
+
 int JobFile::DataFile(const CStringW& path) {
-  if (dataFd_ >= 0 && path == dataPath_) return dataFd_;
+  const std::string name = kvx::WideToUtf8(path.view());
+  if (dataFd_ >= 0 && path == dataPath_ && StillNamedBy(dataFd_, name)) return dataFd_;
   if (dataFd_ >= 0) ::close(dataFd_);
   dataPath_ = path;
-  dataFd_ = ::open(kvx::WideToUtf8(path.view()).c_str(), O_RDONLY | O_CLOEXEC);
+  dataFd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   return dataFd_;
 }
 

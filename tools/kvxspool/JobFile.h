@@ -103,8 +103,8 @@ class JobFile {
 
  private:
   // The descriptor of the file (main or part) that holds a section's data,
-  // kept open while sections come from the same file; -1 when it cannot be
-  // opened.
+  // kept open while sections come from the same file and its name still
+  // names it; -1 when it cannot be opened.
   int DataFile(const CStringW& path);
 
   std::string path_;
