@@ -3,6 +3,8 @@
 #include "Command.h"
 #include "LibraryError.h"
 
+#include <kvxspooldata/platform/FileSystemKind.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,9 +189,7 @@ JobFile::~JobFile() {
 }
 
 namespace {
-// Whether fd is still the file that path names: a job name deleted and
-// written again (by another host, say) names a new file, which the
-// container has opened again and whose sections it now reports.
+// Whether fd is still the file that path names.
 bool StillNamedBy(int fd, const std::string& path) {
   struct stat open {}, named {};
   return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
@@ -199,10 +199,15 @@ bool StillNamedBy(int fd, const std::string& path) {
 
 int JobFile::DataFile(const CStringW& path) {
   const std::string name = kvx::WideToUtf8(path.view());
-  if (dataFd_ >= 0 && path == dataPath_ && StillNamedBy(dataFd_, name)) return dataFd_;
+  // The data must come from the file the container reads. On a local disk
+  // it keeps the file it opened, whatever its name names later; on a
+  // network file system it opens a job name that was deleted and written
+  // again (by another host, say), and so does this.
+  if (dataFd_ >= 0 && path == dataPath_ && (!dataShared_ || StillNamedBy(dataFd_, name))) return dataFd_;
   if (dataFd_ >= 0) ::close(dataFd_);
   dataPath_ = path;
   dataFd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  dataShared_ = dataFd_ >= 0 && kvx::FileSystemKindOfFile(dataFd_) == kvx::FileSystemKind::kNetwork;
   return dataFd_;
 }
 

@@ -103,14 +103,15 @@ class JobFile {
 
  private:
   // The descriptor of the file (main or part) that holds a section's data,
-  // kept open while sections come from the same file and its name still
-  // names it; -1 when it cannot be opened.
+  // kept open while sections come from the same file (on a network file
+  // system: while its name still names it); -1 when it cannot be opened.
   int DataFile(const CStringW& path);
 
   std::string path_;
   std::unique_ptr<CSpoolData> container_;
   CStringW dataPath_;
   int dataFd_ = -1;
+  bool dataShared_ = false;  // the data file lies on a network file system
 };
 
 // Writes the note that a listing stops at the end of a job still being
